@@ -1,0 +1,37 @@
+// The input step at the top of every pass: clicks and the H key become the
+// menu's actions. List and share buttons are decided by what the last drawn
+// screen found under the pointer; only the launch button is tested here.
+#include "launcher/menu.h"
+#include "platform/input.h"
+#include "platform/system.h"
+
+namespace {
+
+// Drawn centred on (240, 508) but tested 12 pixels lower, at click time.
+constexpr float kLaunchTestX = 240;
+constexpr float kLaunchTestY = 520;
+
+void HandleClick() {
+  if (shareHover == 1) {
+    OpenShareAddress();
+    platform::EndProgram();
+  }
+  if (!hoveredGame) {
+    if (selectedGame && IsMouseOver(imgButton, kLaunchTestX, kLaunchTestY, 1) == 1) {
+      LaunchGame(selectedGame);
+      platform::EndProgram();
+    }
+    selectedGame.reset();
+    hoveredGame.reset();
+    return;
+  }
+  selectedGame = hoveredGame;
+}
+
+}  // namespace
+
+// A count of 0, or of 2 or more within one frame, does nothing.
+void MenuInputStep() {
+  if (platform::MouseHits(platform::kMouseLeft) == 1) HandleClick();
+  if (platform::KeyHits(platform::kKeyH) == 1 && selectedGame) OpenHelpPage(*selectedGame);
+}

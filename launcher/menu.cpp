@@ -1,0 +1,28 @@
+// The menu's shared globals.
+#include "launcher/menu.h"
+
+std::vector<GameButtonRef> gameList;
+GameButtonRef selectedGame;
+GameButtonRef hoveredGame;
+int shareHover = 0;
+
+Picture imgSplash, imgButton, imgButtonPlay, imgTitle, imgArrow, imgBlurb, imgMousePixel;
+Font font14, font18, font24;
+
+const char* const kProgramTitle = "Festival of Pocket Pastimes!";
+
+std::shared_ptr<GameButton> GameButton::New() { return std::make_shared<GameButton>(); }
+
+void ResetMenuGlobals() {
+  gameList.clear();
+  selectedGame.reset();
+  hoveredGame.reset();
+  shareHover = 0;
+  for (Picture* picture : {&imgSplash, &imgButton, &imgButtonPlay, &imgTitle, &imgArrow, &imgBlurb,
+                           &imgMousePixel}) {
+    picture->reset();
+  }
+  font14.reset();
+  font18.reset();
+  font24.reset();
+}

@@ -1,0 +1,73 @@
+// The menu's record type and the globals that its parts share: the catalogue,
+// the selection and hover state, and the art and fonts loaded at start-up.
+// Everything here lives from start-up until the program ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/picture.h"
+
+using platform::Font;
+using platform::Picture;
+
+// One game of the catalogue. Records are shared by reference counting and
+// never change after the catalogue has been read.
+struct GameButton {
+  std::string label;    // title on its list button and as the panel heading
+  std::string dir;      // folder under "games/"; names its preview and help page
+  std::string exe;      // executable file name inside the folder
+  std::int32_t num = 0; // position in the catalogue: the button's row
+  Picture preview;      // none when the preview could not be loaded
+  std::string blurb1;   // description lines; either may be empty
+  std::string blurb2;
+  std::int32_t resX = 0;  // the game's own resolution; carried, not used
+  std::int32_t resY = 0;
+
+  static std::shared_ptr<GameButton> New();
+};
+
+using GameButtonRef = std::shared_ptr<GameButton>;
+
+extern std::vector<GameButtonRef> gameList;
+extern GameButtonRef selectedGame;  // none while idle
+extern GameButtonRef hoveredGame;   // the last list button under the pointer in the last screen
+extern int shareHover;              // the share button was under the pointer in the last idle screen
+
+extern Picture imgSplash, imgButton, imgButtonPlay, imgTitle, imgArrow, imgBlurb, imgMousePixel;
+extern Font font14, font18, font24;
+
+// The window's title.
+extern const char* const kProgramTitle;
+
+// Clears every global back to its state before start-up (tests use it).
+void ResetMenuGlobals();
+
+// Catalogue (catalogue.cpp).
+void LoadGameCatalogue();
+
+// Start-up and the frame loop (startup.cpp).
+void ProgramMain();
+void RunMenu();
+
+// Centred drawing and the pointer hit test (centred.cpp).
+void DrawCentredText(const std::string& text, float x, float y);
+void DrawCentredImage(const Picture& image, float x, float y, int frame);
+void DrawCentredRect(float x, float y, float w, float h);
+int IsMouseOver(const Picture& image, float x, float y, int centred);
+
+// The screen (screen.cpp).
+void DrawMenuScreen();
+void DrawGameList(float x, float y);
+
+// Input (input.cpp).
+void MenuInputStep();
+
+// Launch and outside links (launch.cpp).
+void LaunchGame(const GameButtonRef& game);
+std::string ShareAddress();
+void OpenShareAddress();
+void OpenHelpPage(const GameButton& game);

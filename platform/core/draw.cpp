@@ -1,0 +1,93 @@
+// The drawing state and the drawing operations that carry it to the target.
+#include "platform/draw.h"
+
+#include <cassert>
+
+#include "platform/overlap.h"
+
+namespace platform {
+namespace {
+
+struct DrawingLayer {
+  DrawTarget* target = nullptr;
+  DrawState state;
+  Font font;  // none selects the fallback font
+};
+
+DrawingLayer layer;
+
+std::uint8_t ColourByte(int value) {
+  if (value < 0) return 0;
+  if (value > 255) return 255;
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+void SetDrawTarget(DrawTarget* target) { layer.target = target; }
+
+void PresentDrawTarget() {
+  if (layer.target) layer.target->Present();
+}
+
+void ResetDrawState() {
+  layer.state = DrawState{};
+  layer.font.reset();
+}
+
+void SetColor(int red, int green, int blue) {
+  layer.state.red = ColourByte(red);
+  layer.state.green = ColourByte(green);
+  layer.state.blue = ColourByte(blue);
+}
+
+// Alpha is kept as a byte and truncated, so 0.15 becomes 38 of 255.
+void SetAlpha(float alpha) {
+  if (!(alpha > 0)) alpha = 0;
+  if (alpha > 1) alpha = 1;
+  layer.state.alpha = static_cast<std::uint8_t>(alpha * 255.0f);
+}
+
+void SetBlend(int mode) { layer.state.blend = mode; }
+
+void SetScale(float x, float y) {
+  layer.state.scaleX = x;
+  layer.state.scaleY = y;
+}
+
+float ScaleX() { return layer.state.scaleX; }
+float ScaleY() { return layer.state.scaleY; }
+void SetRotation(float degrees) { layer.state.rotation = degrees; }
+float Rotation() { return layer.state.rotation; }
+void SetFont(const Font& font) { layer.font = font; }
+const DrawState& CurrentDrawState() { return layer.state; }
+const FontData& CurrentFont() { return layer.font ? *layer.font : *FallbackFont(); }
+
+void DrawPicture(const Picture& picture, float x, float y, int frame) {
+  assert(picture && "drawing a picture that is none");
+  if (layer.target && picture) layer.target->DrawPicture(*picture, frame, x, y, layer.state);
+}
+
+void DrawRect(float x, float y, float width, float height) {
+  if (layer.target) layer.target->FillRect(x, y, width, height, layer.state);
+}
+
+void DrawText(std::string_view utf8, float x, float y) {
+  if (layer.target) layer.target->DrawText(CurrentFont(), utf8, x, y, layer.state);
+}
+
+int TextWidth(std::string_view utf8) { return MeasureText(CurrentFont(), utf8); }
+
+int TextHeight(std::string_view) { return CurrentFont().lineHeight; }
+
+int PicturesCollide(const Picture& a, int ax, int ay, int aFrame, float aRotation, float aScaleX,
+                    float aScaleY, const Picture& b, int bx, int by, int bFrame, float bRotation,
+                    float bScaleX, float bScaleY) {
+  assert(a && b && "overlap test with a picture that is none");
+  if (!a || !b) return 0;
+  const Placement first{a.get(), ax, ay, aFrame, aRotation, aScaleX, aScaleY};
+  const Placement second{b.get(), bx, by, bFrame, bRotation, bScaleX, bScaleY};
+  return PicturesOverlap(first, second) ? 1 : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// Image fonts: a TrueType face rendered once at a pixel size into antialiased
+// coverage glyphs packed in one atlas, plus the built-in 8 x 16 fallback.
+// Pure FreeType and arithmetic; the renderer uploads the atlas.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/picture.h"
+
+namespace platform {
+
+struct Glyph {
+  char32_t code = 0;
+  int advance = 0;  // whole pixels
+  int left = 0;     // bitmap's left edge from the pen position
+  int top = 0;      // bitmap's top edge below the line box's top (the ascender line)
+  int width = 0;
+  int height = 0;
+  int atlasX = 0;   // where the coverage sits in the atlas
+  int atlasY = 0;
+};
+
+struct FontData {
+  int pixelSize = 0;   // the size the face accepted
+  int lineHeight = 0;  // whole pixels
+  int ascender = 0;    // whole pixels
+  std::vector<Glyph> glyphs;  // sorted by code
+  int atlasWidth = 0;
+  int atlasHeight = 0;
+  std::vector<std::uint8_t> atlas;  // 8-bit coverage, atlasWidth x atlasHeight
+  bool filtered = false;            // glyphs are drawn without filtering
+  mutable std::unique_ptr<GpuResource> gpu;
+};
+
+// A font is shared; none is a null pointer.
+using Font = std::shared_ptr<const FontData>;
+
+// Loads a TrueType file at a size in pixels (the em height); if the face
+// refuses the size it is lowered one pixel at a time. None when the file is
+// missing, unreadable or not a font.
+Font LoadFont(const std::string& path, int pixelSize);
+
+// The built-in font: fixed 8 x 16 cells, advance 8, line height 16, codes 32..127.
+const Font& FallbackFont();
+
+// The glyph for a code, or null when the font has none.
+const Glyph* FindGlyph(const FontData& font, char32_t code);
+
+// Sum of the whole-pixel advances of the text's glyphs (UTF-8 in); characters
+// without a glyph add nothing; no kerning.
+int MeasureText(const FontData& font, std::string_view utf8);
+
+// Calls visit(glyph, left, top) for every glyph of the text laid out from the
+// line box's top-left corner (x, y), unscaled; positions are in pixels.
+template <typename Visit>
+void LayOutText(const FontData& font, std::string_view utf8, Visit visit);
+
+// Next code point of UTF-8 text; malformed bytes decode as U+FFFD, one byte each.
+char32_t NextCodePoint(std::string_view text, std::size_t& index);
+
+template <typename Visit>
+void LayOutText(const FontData& font, std::string_view utf8, Visit visit) {
+  int pen = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Glyph* glyph = FindGlyph(font, NextCodePoint(utf8, i));
+    if (!glyph) continue;
+    visit(*glyph, pen + glyph->left, glyph->top);
+    pen += glyph->advance;
+  }
+}
+
+}  // namespace platform
