@@ -1,0 +1,150 @@
+// The open-address rules, the command-line splitter and the 8-bit conversion
+// of command lines. Pure string work: the caller supplies the current
+// directory and the existence test.
+#include "platform/address.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/font.h"
+
+namespace platform {
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool IsPassedOn(std::string_view text) {
+  return StartsWithIgnoringCase(text, "http:") || StartsWithIgnoringCase(text, "file:") ||
+         StartsWithIgnoringCase(text, "https:");
+}
+
+// Joins path to cwd unless it is absolute, then walks the steps: empty and
+// "." steps vanish, ".." drops the step before it and stays at the root when
+// there is none. The result starts with '/' and has no trailing slash.
+std::string AbsolutePath(std::string_view path, const std::string& cwd) {
+  std::string joined(path);
+  for (char& c : joined) {
+    if (c == '\\') c = '/';
+  }
+  if (joined.empty() || joined.front() != '/') joined = cwd + "/" + joined;
+
+  std::vector<std::string_view> steps;
+  std::string_view rest = joined;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view step = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (step.empty() || step == ".") continue;
+    if (step == "..") {
+      if (!steps.empty()) steps.pop_back();
+      continue;
+    }
+    steps.push_back(step);
+  }
+
+  if (steps.empty()) return "/";
+  std::string absolute;
+  for (std::string_view step : steps) {
+    absolute += '/';
+    absolute.append(step);
+  }
+  return absolute;
+}
+
+bool IsKeptInFileAddress(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+// Openers parse "file://" addresses as URIs, so a space, '#', '%' or any
+// non-ASCII byte of a real file name has to be escaped to survive.
+std::string PercentEncodePath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(path.size());
+  for (char c : path) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (IsKeptInFileAddress(byte)) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 0x0F];
+    }
+  }
+  return encoded;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string ResolveAddress(std::string_view text, const std::string& cwd,
+                           bool (*exists)(const std::string& path)) {
+  if (IsPassedOn(text)) return std::string(text);
+
+  const std::size_t hash = text.find('#');
+  const std::string_view anchor =
+      hash == std::string_view::npos ? std::string_view() : text.substr(hash);
+  const std::string_view path = text.substr(0, hash);
+
+  // "file://" with the absolute path (rather than "file:" + path) is the
+  // form every opener on this system recognises as a local file.
+  const std::string absolute = AbsolutePath(path, cwd);
+  if (exists && exists(absolute)) {
+    return "file://" + PercentEncodePath(absolute) + std::string(anchor);
+  }
+  return "http:" + std::string(path) + std::string(anchor);
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;  // a quote pair alone ("") still makes a word
+  bool quoted = false;
+  for (char c : commandLine) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (IsBlank(c) && !quoted) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+std::string ToEightBit(std::string_view utf8) {
+  std::string eightBit;
+  eightBit.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t code = NextCodePoint(utf8, i);
+    if (code > 0xFFFF) {
+      // The low 8 bits of the surrogate pair's two code units.
+      const char32_t offset = code - 0x10000;
+      eightBit += static_cast<char>((0xD800 + (offset >> 10)) & 0xFF);
+      eightBit += static_cast<char>((0xDC00 + (offset & 0x3FF)) & 0xFF);
+    } else {
+      eightBit += static_cast<char>(code & 0xFF);
+    }
+  }
+  return eightBit;
+}
+
+}  // namespace platform
