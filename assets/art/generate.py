@@ -1,0 +1,355 @@
+#!/usr/bin/python3
+"""Renders the menu art of Pocket Pastimes into assets/menu/.
+
+Run from anywhere: /usr/bin/python3 assets/art/generate.py  (needs python3-pil, python3-numpy).
+Everything is drawn at paint.SS times the final size and box-filtered down, so every
+edge is antialiased; the random seed is fixed, so the output only changes when this
+code does. The palette lives in PAL: change a colour there and rerun.
+"""
+import math
+import os
+import random
+import sys
+
+sys.dont_write_bytecode = True
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import paint  # noqa: E402
+from paint import Canvas, mix, shade  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+MENU = os.path.join(ROOT, "assets", "menu")
+PREVIEWS = os.path.join(MENU, "previews")
+paint.FONT_PATH = os.path.join(MENU, "trebucbd.ttf")
+
+# One palette for the whole menu: dusk fairground, meadow green, lantern yellow, cherry red.
+PAL = {
+    "sky_top": (18, 20, 62),
+    "sky_mid": (54, 40, 110),
+    "sky_low": (122, 66, 140),
+    "sky_glow": (236, 142, 118),
+    "hill_far": (62, 84, 110),
+    "hill_near": (58, 104, 86),
+    "meadow_top": (150, 178, 100),
+    "meadow_bot": (132, 166, 90),
+    "meadow_dark": (92, 136, 72),
+    "panel": (45, 119, 61),
+    "lantern": (255, 208, 92),
+    "lantern_hot": (255, 244, 190),
+    "orange": (246, 140, 52),
+    "cherry": (196, 40, 66),
+    "cherry_dark": (136, 20, 48),
+    "cream": (255, 244, 220),
+    "plum": (58, 22, 56),
+    "teal": (32, 150, 160),
+    "yellow": (250, 214, 60),
+    "wheel": (70, 44, 104),
+}
+
+BUNTING = [(214, 52, 72), (250, 204, 64), (40, 160, 168), (255, 244, 220), (246, 140, 52)]
+
+
+def bunting(c, x0, y0, x1, y1, sag, n, rng):
+    """A sagging string of pennants from (x0, y0) to (x1, y1)."""
+    pts = []
+    for i in range(41):
+        t = i / 40
+        pts.append((x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + sag * 4 * t * (1 - t)))
+    c.line(pts, 1.4, (30, 24, 40))
+    for i in range(n):
+        t = (i + 0.5) / n
+        x = x0 + (x1 - x0) * t
+        y = y0 + (y1 - y0) * t + sag * 4 * t * (1 - t)
+        slope = ((y1 - y0) + sag * 4 * (1 - 2 * t)) / (x1 - x0)
+        ang = math.atan(slope)
+        w, h = 9, 17
+        ca, sa = math.cos(ang), math.sin(ang)
+        a = (x - w * ca, y - w * sa)
+        b = (x + w * ca, y + w * sa)
+        tip = (x - h * sa * 0.2, y + h)
+        col = BUNTING[(i + rng.randint(0, 0)) % len(BUNTING)]
+        c.poly([a, b, tip], col)
+        c.poly([a, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2), tip], shade(col, 0.86))
+
+
+def lantern(c, x, y, r, col):
+    c.soft_light(x, y + r * 0.2, r * 4.2, PAL["lantern"], 0.35)
+    c.line([(x, y - r - 6), (x, y - r)], 1.2, (30, 24, 40))
+    c.rrect(x - r * 0.45, y - r - 2, x + r * 0.45, y - r + 2, 1, (60, 40, 40))
+    c.ellipse(x, y, r, r * 1.1, col)
+    c.ellipse(x - r * 0.25, y - r * 0.2, r * 0.45, r * 0.6, PAL["lantern_hot"], 0.7)
+    for k in (-0.5, 0, 0.5):
+        c.line([(x + k * r, y - r * 1.0), (x + k * r * 1.25, y), (x + k * r, y + r * 1.0)], 0.8,
+               shade(col, 0.7), 0.6)
+    c.rrect(x - r * 0.45, y + r * 1.0, x + r * 0.45, y + r * 1.0 + 4, 1, (60, 40, 40))
+
+
+def ferris_wheel(c, cx, cy, r, base_y, rng):
+    col = PAL["wheel"]
+    c.line([(cx, cy), (cx - r * 0.55, base_y)], 6, shade(col, 0.85))
+    c.line([(cx, cy), (cx + r * 0.55, base_y)], 6, shade(col, 0.85))
+    c.paint(c.ellipse_mask(cx, cy, r, r), col)
+    c.paint(c.ellipse_mask(cx, cy, r - 5, r - 5), PAL["sky_low"])
+    # the inner part of the ring shows the sky: repaint it with the sky gradient
+    c.paint(c.ellipse_mask(cx, cy, r - 5, r - 5), sky_fill(c))
+    c.paint(c.ellipse_mask(cx, cy, r * 0.55, r * 0.55), col)
+    c.paint(c.ellipse_mask(cx, cy, r * 0.55 - 3, r * 0.55 - 3), sky_fill(c))
+    n = 12
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        c.line([(cx, cy), (cx + r * math.cos(a), cy + r * math.sin(a))], 2.2, col)
+    c.circle(cx, cy, 8, shade(col, 0.8))
+    gcols = [(214, 52, 72), (250, 204, 64), (40, 160, 168), (246, 140, 52)]
+    for i in range(n):
+        a = 2 * math.pi * (i + 0.5) / n
+        gx, gy = cx + r * math.cos(a), cy + r * math.sin(a)
+        c.line([(gx, gy), (gx, gy + 6)], 1.5, col)
+        c.rrect(gx - 8, gy + 5, gx + 8, gy + 17, 3, shade(gcols[i % 4], 0.8))
+        c.rrect(gx - 8, gy + 5, gx + 8, gy + 9, 2, gcols[i % 4])
+    for i in range(36):
+        a = 2 * math.pi * i / 36
+        lx, ly = cx + r * math.cos(a), cy + r * math.sin(a)
+        c.soft_light(lx, ly, 5, PAL["lantern"], 0.5)
+        c.circle(lx, ly, 1.5, PAL["lantern_hot"])
+
+
+_SKY = {}
+
+
+def sky_fill(c):
+    key = id(c)
+    if key not in _SKY:
+        _SKY[key] = c.linear(0, 0, 0, 330, [(0, PAL["sky_top"]), (0.42, PAL["sky_mid"]),
+                                              (0.76, PAL["sky_low"]), (1.0, PAL["sky_glow"])])
+    return _SKY[key]
+
+
+def big_top(c, cx, base, w, h):
+    """A striped circus tent standing on `base`."""
+    left, right = cx - w / 2, cx + w / 2
+    roof_y = base - h * 0.55
+    top = base - h
+    wall = c.poly_mask([(left + 4, roof_y), (right - 4, roof_y), (right - 2, base), (left + 2, base)])
+    c.paint(wall, PAL["cream"])
+    old = c.clip
+    c.set_clip(wall)
+    stripes = 7
+    for i in range(0, stripes, 2):
+        x0 = left + w * i / stripes
+        c.rect(x0, roof_y, x0 + w / stripes, base, PAL["cherry"])
+    c.set_clip(old)
+    c.poly([(cx - 9, base), (cx + 9, base), (cx + 5, roof_y + 6), (cx - 5, roof_y + 6)], (40, 20, 30))
+    c.soft_light(cx, base - 6, 22, PAL["lantern"], 0.5)
+    roof = c.poly_mask([(cx, top), (right + 6, roof_y + 4), (left - 6, roof_y + 4)])
+    c.paint(roof, PAL["cherry"])
+    c.set_clip(roof)
+    for i in range(-3, 4, 2):
+        c.poly([(cx, top), (cx + w * (i + 1) / 7, roof_y + 6), (cx + w * i / 7, roof_y + 6)], PAL["cream"])
+    c.set_clip(old)
+    for i in range(8):
+        x = left - 6 + (w + 12) * (i + 0.5) / 8
+        c.ellipse(x, roof_y + 4, (w + 12) / 16, 4, PAL["yellow"] if i % 2 else PAL["cherry_dark"])
+    c.line([(cx, top), (cx, top - 14)], 1.6, (40, 30, 40))
+    c.poly([(cx, top - 14), (cx + 13, top - 10), (cx, top - 6)], PAL["yellow"])
+
+
+def background():
+    rng = random.Random(1)
+    c = Canvas(800, 600, (0, 0, 0))
+    c.rect(0, 0, 800, 600, sky_fill(c))
+    # a low sun-glow behind the fair
+    c.soft_light(420, 340, 260, (255, 170, 120), 0.35)
+    for _ in range(90):
+        x, y = rng.uniform(0, 800), rng.uniform(0, 230) ** 1.0
+        y = rng.uniform(0, 1) ** 1.6 * 240
+        r = rng.choice([0.6, 0.7, 0.8, 1.0, 1.3])
+        c.circle(x, y, r, (255, 248, 225), rng.uniform(0.45, 0.95) * (1 - y / 300))
+    # moon
+    c.soft_light(745, 92, 46, (255, 240, 200), 0.25)
+    m = c.ellipse_mask(745, 92, 17, 17)
+    cut = c.ellipse_mask(753, 86, 15, 15)
+    from PIL import ImageChops
+    c.paint(ImageChops.subtract(m, cut), (255, 240, 205))
+
+    ferris_wheel(c, 752, 214, 96, 330, rng)
+
+    # far hills and a tree line on the horizon
+    pts = [(0, 600), (0, 300)]
+    for i in range(41):
+        x = i * 20
+        pts.append((x, 304 - 14 * math.sin(x / 90.0 + 1.0) - 8 * math.sin(x / 37.0)))
+    pts.append((800, 600))
+    c.poly(pts, PAL["hill_far"])
+    rng2 = random.Random(7)
+    for i in range(46):
+        x = rng2.uniform(-10, 810)
+        y = 318 + rng2.uniform(-3, 4)
+        rr = rng2.uniform(7, 14)
+        c.ellipse(x, y - rr * 0.6, rr, rr * 1.15, PAL["hill_near"])
+        c.ellipse(x - rr * 0.3, y - rr * 0.9, rr * 0.45, rr * 0.5, shade(PAL["hill_near"], 1.08), 0.6)
+
+    big_top(c, 440, 334, 84, 76)
+    # a striped booth further right, mostly behind the buttons
+    big_top(c, 704, 336, 56, 50)
+
+    # the meadow: calm and mid-light where the menu writes its texts
+    pts = [(0, 600)]
+    for i in range(41):
+        x = i * 20
+        pts.append((x, 326 + 4 * math.sin(x / 70.0) + 3 * math.sin(x / 23.0 + 2)))
+    pts.append((800, 600))
+    meadow = c.poly_mask(pts)
+    c.paint(meadow, c.linear(0, 326, 0, 600, [(0, PAL["meadow_top"]), (1, PAL["meadow_bot"])]))
+    c.set_clip(meadow)
+    c.soft_light(440, 336, 130, (255, 214, 140), 0.22)
+    c.line(pts[1:-1], 3, shade(PAL["meadow_top"], 1.12), 0.6)
+    c.set_clip(None)
+
+    # foreground: grass and flowers only at the edges, away from the text area
+    fg = [(0, 600)]
+    for i in range(81):
+        x = i * 10
+        fg.append((x, 578 + 5 * math.sin(x / 40.0) + 3 * math.sin(x / 13.0)))
+    fg.append((800, 600))
+    c.poly(fg, PAL["meadow_dark"])
+    for _ in range(140):
+        x = rng.uniform(0, 800)
+        y = 580 + 4 * math.sin(x / 40.0) + rng.uniform(-4, 8)
+        h = rng.uniform(6, 14)
+        lean = rng.uniform(-4, 4)
+        c.poly([(x - 2, y + 4), (x + 2, y + 4), (x + lean, y - h)], shade(PAL["meadow_dark"], rng.choice([0.85, 1.0, 1.1])))
+    flower_cols = [(255, 244, 220), (250, 204, 64), (236, 110, 130)]
+    for _ in range(26):
+        x = rng.choice([rng.uniform(6, 80), rng.uniform(400, 480), rng.uniform(700, 795)])
+        y = rng.uniform(560, 596) if x < 90 or x > 690 else rng.uniform(575, 596)
+        col = rng.choice(flower_cols)
+        for k in range(5):
+            a = 2 * math.pi * k / 5
+            c.circle(x + 2.4 * math.cos(a), y + 2.4 * math.sin(a), 1.9, col)
+        c.circle(x, y, 1.4, (240, 150, 40))
+
+    # a lamp post at the left edge
+    lx = 38
+    c.soft_light(lx, 372, 70, PAL["lantern"], 0.35)
+    c.rect(lx - 2.5, 372, lx + 2.5, 590, (44, 36, 52))
+    c.rrect(lx - 7, 584, lx + 7, 594, 2, (44, 36, 52))
+    lantern(c, lx, 372, 11, PAL["lantern"])
+
+    # bunting and lanterns along the top
+    bunting(c, -10, 4, 330, 6, 22, 13, rng)
+    bunting(c, 300, 8, 620, 2, 20, 12, rng)
+    bunting(c, 600, 2, 810, 10, 18, 8, rng)
+    for x, y, r, col in ((160, 38, 8, PAL["lantern"]), (470, 36, 8, PAL["orange"]), (700, 34, 8, PAL["lantern"])):
+        lantern(c, x, y - 4, r, col)
+    return c.result("RGB")
+
+
+# ---------------------------------------------------------------------------
+def title():
+    w, h = 460, 100
+    c = Canvas(w, h)
+    cx = w / 2
+    fill = c.linear(0, 44, 0, 92, [(0, (255, 236, 130)), (0.55, PAL["yellow"]), (1, PAL["orange"])])
+    big = "Pocket Pastimes!"
+    size = 50
+    by = 68
+    # drop shadow, outline, fill, highlight
+    c.paint(c.text_mask(big, cx + 3, by + 4, size, stroke=5.5), (0, 0, 0), 0.45, blur=1.5)
+    c.paint(c.text_mask(big, cx, by, size, stroke=5.5), PAL["plum"])
+    c.paint(c.text_mask(big, cx, by, size, stroke=2.5), PAL["cherry_dark"])
+    c.paint(c.text_mask(big, cx, by, size), fill)
+    hl = c.text_mask(big, cx, by, size)
+    from PIL import ImageChops
+    hl = ImageChops.subtract(hl, c.text_mask(big, cx, by + 2.2, size))
+    c.paint(hl, (255, 255, 235), 0.85)
+    # the small line above, on a ribbon
+    small = "FESTIVAL OF"
+    ry = 17
+    c.poly([(cx - 100, ry - 12), (cx + 100, ry - 12), (cx + 92, ry), (cx + 100, ry + 12), (cx - 100, ry + 12),
+            (cx - 92, ry)], (0, 0, 0), 0.35, blur=1.2)
+    c.poly([(cx - 102, ry - 13), (cx + 102, ry - 13), (cx + 94, ry - 1), (cx + 102, ry + 11), (cx - 102, ry + 11),
+            (cx - 94, ry - 1)], PAL["teal"])
+    c.poly([(cx - 102, ry - 13), (cx + 102, ry - 13), (cx + 100, ry - 9), (cx - 100, ry - 9)], (120, 210, 210), 0.6)
+    c.line([(cx - 90, ry + 8.5), (cx + 90, ry + 8.5)], 1.0, (20, 90, 100), caps=False)
+    c.text(small, cx, ry - 1, 17, PAL["cream"])
+    for sx in (cx - 116, cx + 116):
+        c.poly(paint.star_points(sx, ry - 1, 9, 4), PAL["yellow"])
+    return c.result()
+
+
+# ---------------------------------------------------------------------------
+BTN_W, BTN_H, BTN_R = 200, 40, 12
+
+
+def button():
+    c = Canvas(BTN_W, BTN_H)
+    body = c.rrect_mask(0, 0, BTN_W, BTN_H, BTN_R)
+    c.paint(body, PAL["cherry_dark"])
+    inner = c.rrect_mask(1.6, 1.6, BTN_W - 1.6, BTN_H - 1.6, BTN_R - 1.6)
+    c.paint(inner, c.linear(0, 0, 0, BTN_H, [(0, (226, 70, 92)), (0.5, PAL["cherry"]), (1, (150, 24, 52))]))
+    c.set_clip(inner)
+    c.rrect(4, 2.5, BTN_W - 4, BTN_H * 0.48, 9, (255, 255, 255), 0.16)
+    c.line([(BTN_R, 3.2), (BTN_W - BTN_R, 3.2)], 1.2, (255, 200, 200), 0.55)
+    c.set_clip(None)
+    return c.result()
+
+
+def button_play():
+    c = Canvas(BTN_W, BTN_H)
+    body = c.rrect_mask(0, 0, BTN_W, BTN_H, BTN_R)
+    c.paint(body, (150, 150, 150))
+    inner = c.rrect_mask(1.6, 1.6, BTN_W - 1.6, BTN_H - 1.6, BTN_R - 1.6)
+    c.paint(inner, c.linear(0, 0, 0, BTN_H, [(0, (255, 255, 255)), (0.55, (246, 246, 246)), (1, (214, 214, 214))]))
+    c.set_clip(inner)
+    c.rrect(4, 2.5, BTN_W - 4, BTN_H * 0.46, 9, (255, 255, 255), 0.9)
+    c.set_clip(None)
+    return c.result()
+
+
+def arrow():
+    w, h = 40, 28
+    c = Canvas(w, h)
+    pts = [(3, 9), (21, 9), (21, 2.5), (37, 14), (21, 25.5), (21, 19), (3, 19)]
+    shadow = [(x + 1.5, y + 1.5) for x, y in pts]
+    c.paint(c.poly_mask(shadow), (20, 60, 30), 0.5, blur=0.8)
+    c.paint(c.line_mask(pts + [pts[0]], 3.2), PAL["plum"])
+    c.poly(pts, c.linear(0, 2, 0, 26, [(0, (255, 236, 130)), (1, PAL["orange"])]))
+    c.poly([(4.5, 10.5), (22.5, 10.5), (22.5, 5.5), (33, 13.2), (22.5, 13.2), (4.5, 13.2)], (255, 255, 235), 0.45)
+    return c.result()
+
+
+def save(img, *parts):
+    path = os.path.join(MENU, *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img.save(path, optimize=True)
+    print(os.path.relpath(path, ROOT), img.size, img.mode)
+
+
+def main():
+    random.seed(1)
+    import previews
+    only = set(sys.argv[1:])
+
+    def want(name):
+        return not only or name in only
+
+    if want("splash1"):
+        save(background(), "splash1.png")
+    if want("title"):
+        save(title(), "title.png")
+    if want("button"):
+        save(button(), "button.png")
+        save(button_play(), "button_play.png")
+    if want("arrow"):
+        save(arrow(), "arrow.png")
+    for name, fn in previews.SCENES.items():
+        if want(name) or (only and "previews" in only):
+            save(fn(), "previews", name + ".png")
+    if want("blurb") or (only and "previews" in only):
+        save(previews.blurb(), "previews", "blurb.png")
+
+
+if __name__ == "__main__":
+    main()
