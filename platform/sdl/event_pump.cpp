@@ -1,0 +1,66 @@
+#include <SDL.h>
+
+#include "platform/core/keymap.h"
+#include "platform/input.h"
+#include "platform/sdl/renderer_gl.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform {
+namespace {
+
+void OnWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      OnFocusChange();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The server does not keep a covered part of the window; the kept
+      // frame repaints it.
+      if (GlRenderer* renderer = CurrentRenderer()) renderer->ShowAgain();
+      break;
+    default:
+      // A close from the window manager is counted by the SDL_QUIT that
+      // follows it, so that one close is one request.
+      break;
+  }
+}
+
+void OnEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (int key = KeyCodeFromKeysym(event.key.keysym.sym))
+        OnKeyDown(key, event.key.repeat != 0);
+      break;
+    case SDL_KEYUP:
+      if (int key = KeyCodeFromKeysym(event.key.keysym.sym)) OnKeyUp(key);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (int button = ButtonFromMouseButton(event.button.button)) OnMouseDown(button);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (int button = ButtonFromMouseButton(event.button.button)) OnMouseUp(button);
+      break;
+    case SDL_MOUSEMOTION:
+      OnPointerMoved(event.motion.x, event.motion.y);
+      break;
+    case SDL_WINDOWEVENT:
+      OnWindowEvent(event.window);
+      break;
+    case SDL_QUIT:
+      // Also what SIGINT and SIGTERM become.
+      OnCloseRequest();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) OnEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,311 @@
+#include "platform/sdl/renderer_gl.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/core/quad.h"
+#include "platform/font.h"
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 texCoord;
+layout(location = 2) in vec4 colour;
+uniform vec2 pixelToClip;
+out vec2 uv;
+out vec4 tint;
+void main() {
+  uv = texCoord;
+  tint = colour;
+  // Drawing-area row 0 goes to framebuffer row 0; the blit to the window
+  // turns it the right way up.
+  gl_Position = vec4(position * pixelToClip - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 uv;
+in vec4 tint;
+uniform sampler2D picture;
+out vec4 fragColour;
+void main() {
+  fragColour = texture(picture, uv) * tint;
+}
+)";
+
+// Big enough for a full menu screen in a handful of draws.
+constexpr std::size_t kMaxBatchVertices = 6 * 2048;
+
+// A texture owned by a picture or a font. It outlives the renderer when the
+// program exits, so it deletes itself only while the context that made it lives.
+class GlTexture final : public GpuResource {
+ public:
+  explicit GlTexture(std::weak_ptr<int> context) : context_(std::move(context)) {
+    glGenTextures(1, &id_);
+  }
+  ~GlTexture() override {
+    if (!context_.expired()) glDeleteTextures(1, &id_);
+  }
+  GLuint Id() const { return id_; }
+  bool ContextGone() const { return context_.expired(); }
+
+ private:
+  std::weak_ptr<int> context_;
+  GLuint id_ = 0;
+};
+
+// The picture's or font's texture when it belongs to a live context, else null.
+GlTexture* LiveTexture(const std::unique_ptr<GpuResource>& gpu) {
+  auto* texture = dynamic_cast<GlTexture*>(gpu.get());
+  return texture && !texture->ContextGone() ? texture : nullptr;
+}
+
+void SetClampAndFilter(GLint filter) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+}
+
+GLuint CompileShader(GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    FailStartup(std::string("OpenGL shader does not compile: ") + log);
+  }
+  return shader;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(SDL_Window* window, int width, int height)
+    : window_(window), width_(width), height_(height) {
+  BuildProgram();
+  BuildBuffers();
+  BuildFramebuffer();
+  BuildWhiteTexture();
+  vertices_.reserve(kMaxBatchVertices);
+}
+
+GlRenderer::~GlRenderer() {
+  glDeleteTextures(1, &whiteTexture_);
+  glDeleteTextures(1, &frameTexture_);
+  glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteProgram(program_);
+}
+
+void GlRenderer::BuildProgram() {
+  GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vertex);
+  glAttachShader(program_, fragment);
+  glLinkProgram(program_);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    FailStartup(std::string("OpenGL shader does not link: ") + log);
+  }
+  // Uniforms belong to the program, so they are set once here.
+  glUseProgram(program_);
+  glUniform2f(glGetUniformLocation(program_, "pixelToClip"), 2.0f / width_, 2.0f / height_);
+  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+}
+
+void GlRenderer::BuildBuffers() {
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, red)));
+}
+
+void GlRenderer::BuildFramebuffer() {
+  glGenTextures(1, &frameTexture_);
+  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  SetClampAndFilter(GL_NEAREST);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    FailStartup("OpenGL offscreen framebuffer is not complete");
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::BuildWhiteTexture() {
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  SetClampAndFilter(GL_NEAREST);
+}
+
+GLuint GlRenderer::PictureTexture(const PictureData& picture) {
+  GlTexture* texture = LiveTexture(picture.gpu);
+  if (texture && picture.gpuVersion == picture.version) return texture->Id();
+  // Quads already batched with the old pixels must be drawn before they change.
+  Flush();
+  if (!texture) {
+    picture.gpu = std::make_unique<GlTexture>(contextAlive_);
+    texture = static_cast<GlTexture*>(picture.gpu.get());
+  }
+  const Image& image = picture.image;
+  glBindTexture(GL_TEXTURE_2D, texture->Id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, image.rgba.data());
+  SetClampAndFilter(GL_NEAREST);
+  picture.gpuVersion = picture.version;
+  return texture->Id();
+}
+
+GLuint GlRenderer::FontTexture(const FontData& font) {
+  if (GlTexture* texture = LiveTexture(font.gpu)) return texture->Id();
+  font.gpu = std::make_unique<GlTexture>(contextAlive_);
+  GLuint id = static_cast<GlTexture*>(font.gpu.get())->Id();
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth, font.atlasHeight, 0, GL_RED,
+               GL_UNSIGNED_BYTE, font.atlas.data());
+  // Coverage becomes alpha of a white glyph, so the colour multiply tints it.
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  SetClampAndFilter(GL_NEAREST);
+  return id;
+}
+
+void GlRenderer::UseBatch(const Batch& batch) {
+  if (batch.texture == batch_.texture && batch.filter == batch_.filter &&
+      batch.blend == batch_.blend)
+    return;
+  Flush();
+  batch_ = batch;
+}
+
+void GlRenderer::AddQuad(const float* xs, const float* ys, float u0, float v0, float u1,
+                         float v1, const DrawState& state) {
+  if (vertices_.size() + 6 > kMaxBatchVertices) Flush();
+  const float us[4] = {u0, u1, u1, u0};
+  const float vs[4] = {v0, v0, v1, v1};
+  auto corner = [&](int i) {
+    return Vertex{xs[i], ys[i], us[i], vs[i], state.red, state.green, state.blue, state.alpha};
+  };
+  for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corner(i));
+  drawnSincePresent_ = true;
+}
+
+void GlRenderer::DrawPicture(const PictureData& picture, int /*frame: pictures hold one*/,
+                             float x, float y, const DrawState& state) {
+  const Image& image = picture.image;
+  if (image.width <= 0 || image.height <= 0) return;
+  const GLint filter = (picture.flags & kFiltered) ? GL_LINEAR : GL_NEAREST;
+  UseBatch({PictureTexture(picture), filter, state.blend});
+  const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
+                             picture.handleX, picture.handleY, x, y, state.scaleX, state.scaleY,
+                             state.rotation);
+  AddQuad(quad.x, quad.y, 0, 0, 1, 1, state);
+}
+
+void GlRenderer::FillRect(float x, float y, float width, float height, const DrawState& state) {
+  UseBatch({whiteTexture_, GL_NEAREST, state.blend});
+  const Quad quad = PlaceBox(width, height, 0, 0, x, y, state.scaleX, state.scaleY, 0);
+  AddQuad(quad.x, quad.y, 0, 0, 1, 1, state);
+}
+
+void GlRenderer::DrawText(const FontData& font, std::string_view utf8, float x, float y,
+                          const DrawState& state) {
+  if (font.atlasWidth <= 0 || font.atlasHeight <= 0) return;
+  UseBatch({FontTexture(font), GL_NEAREST, state.blend});
+  const float toU = 1.0f / font.atlasWidth;
+  const float toV = 1.0f / font.atlasHeight;
+  LayOutText(font, utf8, [&](const Glyph& glyph, int left, int top) {
+    if (glyph.width <= 0 || glyph.height <= 0) return;
+    // A negative handle puts the glyph's offset in the line box, so the
+    // scale acts about the line box's corner (x, y).
+    const Quad quad = PlaceBox(static_cast<float>(glyph.width), static_cast<float>(glyph.height),
+                               static_cast<float>(-left), static_cast<float>(-top), x, y,
+                               state.scaleX, state.scaleY, 0);
+    AddQuad(quad.x, quad.y, glyph.atlasX * toU, glyph.atlasY * toV,
+            (glyph.atlasX + glyph.width) * toU, (glyph.atlasY + glyph.height) * toV, state);
+  });
+}
+
+void GlRenderer::Flush() {
+  if (vertices_.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  // Blend 3 mixes by the source alpha; the program uses no other mode, and
+  // any other value draws solid.
+  if (batch_.blend == kBlendAlpha) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glUseProgram(program_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, batch_.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, batch_.filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch_.filter);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  vertices_.clear();
+}
+
+void GlRenderer::BlitToWindow() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, width_, height_, 0, height_, width_, 0, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  SDL_GL_SwapWindow(window_);
+}
+
+void GlRenderer::Present() {
+  Flush();
+  BlitToWindow();
+  drawnSincePresent_ = false;
+}
+
+void GlRenderer::ShowAgain() {
+  if (!drawnSincePresent_) BlitToWindow();
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+// The OpenGL 3.3 core draw target: every drawing operation goes, as batched
+// textured quads, into an offscreen framebuffer the size of the window, which
+// Present copies to the window. Needs a current GL context for its whole life;
+// knows nothing of SDL beyond the window it swaps.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/draw.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+class GlRenderer final : public DrawTarget {
+ public:
+  // Creates the framebuffer (cleared to opaque black), the shader and the
+  // buffers in the current context. Fails the start-up when the shader does
+  // not build.
+  GlRenderer(SDL_Window* window, int width, int height);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  void DrawPicture(const PictureData& picture, int frame, float x, float y,
+                   const DrawState& state) override;
+  void FillRect(float x, float y, float width, float height, const DrawState& state) override;
+  void DrawText(const FontData& font, std::string_view utf8, float x, float y,
+                const DrawState& state) override;
+  void Present() override;
+
+  // Shows the last presented frame again (after the window was uncovered).
+  // Does nothing while a new frame is being drawn: its Present repaints soon,
+  // and a half-drawn frame must not show.
+  void ShowAgain();
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    std::uint8_t red, green, blue, alpha;
+  };
+  struct Batch {
+    GLuint texture = 0;
+    GLint filter = GL_NEAREST;
+    int blend = kBlendAlpha;
+  };
+
+  void BuildProgram();
+  void BuildBuffers();
+  void BuildFramebuffer();
+  void BuildWhiteTexture();
+  GLuint PictureTexture(const PictureData& picture);
+  GLuint FontTexture(const FontData& font);
+  void UseBatch(const Batch& batch);
+  void AddQuad(const float* xs, const float* ys, float u0, float v0, float u1, float v1,
+               const DrawState& state);
+  void Flush();
+  void BlitToWindow();
+
+  SDL_Window* window_;
+  int width_;
+  int height_;
+  // Textures handed to pictures and fonts hold a weak reference to this, so
+  // that one outliving the context does not call into a dead context.
+  std::shared_ptr<int> contextAlive_ = std::make_shared<int>(0);
+  GLuint program_ = 0;
+  GLint scaleUniform_ = -1;
+  GLuint vertexArray_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLuint framebuffer_ = 0;
+  GLuint frameTexture_ = 0;
+  GLuint whiteTexture_ = 0;
+  Batch batch_;
+  std::vector<Vertex> vertices_;
+  bool drawnSincePresent_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// What the SDL side shares about the one window: the event pump and the
+// system hooks reach the window, its renderer and its teardown through here.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+class GlRenderer;
+
+// The title given by SetAppTitle, empty before.
+const std::string& AppTitle();
+
+// Null until OpenWindow has made them, and after CloseWindow.
+SDL_Window* CurrentWindow();
+GlRenderer* CurrentRenderer();
+
+// The name of SDL's video driver when it reaches a real display ("x11" or
+// "wayland"), else null: not started, or the offscreen fallback.
+const char* DisplayDriver();
+
+// Drops the drawing target and event pump, destroys the renderer, the GL
+// context and the window. Safe to call when nothing is open.
+void CloseWindow();
+
+// Processes every pending SDL event into the input state (event_pump.cpp).
+void PumpEvents();
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cassert>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/sdl/renderer_gl.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+constexpr int kGlVersionRequired = 33;  // epoxy's form of 3.3
+
+struct WindowState {
+  std::string title;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlRenderer> renderer;
+};
+
+WindowState window;
+
+bool IsDisplayDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+void StartVideo() {
+  // A button held inside the window keeps the pointer reported beyond its
+  // edges; this is SDL's default, pinned here because the menu relies on it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+    FailStartup(std::string("no display: ") + SDL_GetError());
+  // With no display SDL quietly picks its offscreen driver, which would run
+  // the menu where nobody can see it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!IsDisplayDriver(driver))
+    FailStartup(std::string("no display: video driver \"") + (driver ? driver : "none") + "\"");
+}
+
+void RequestGlContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+void SetAppTitle(const std::string& title) { window.title = title; }
+
+// Depth, rate and flags are accepted as the program passes them: depth 0 is
+// a window on the desktop, the only kind made here, and the rate is held by
+// the frame pacing rather than the display.
+void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*/) {
+  assert(!window.window && "OpenWindow: the window is already open");
+  StartVideo();
+  RequestGlContext();
+  window.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
+  window.context = SDL_GL_CreateContext(window.window);
+  if (!window.context)
+    FailStartup(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
+  if (epoxy_gl_version() < kGlVersionRequired) FailStartup("OpenGL 3.3 is not available");
+  // Presenting must not wait for the display's retrace; where swap control
+  // is missing (as under Xvfb) swaps do not wait anyway.
+  SDL_GL_SetSwapInterval(0);
+  SDL_ShowCursor(SDL_ENABLE);
+  // Keys are read as keys; no text composition is wanted.
+  SDL_StopTextInput();
+  window.renderer = std::make_unique<GlRenderer>(window.window, width, height);
+  SetDrawTarget(window.renderer.get());
+  SetEventPump(PumpEvents);
+  ResetInput();
+  StartFrameClock();
+}
+
+const std::string& AppTitle() { return window.title; }
+
+SDL_Window* CurrentWindow() { return window.window; }
+
+GlRenderer* CurrentRenderer() { return window.renderer.get(); }
+
+const char* DisplayDriver() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return IsDisplayDriver(driver) ? driver : nullptr;
+}
+
+void CloseWindow() {
+  SetDrawTarget(nullptr);
+  SetEventPump(nullptr);
+  window.renderer.reset();
+  if (window.context) SDL_GL_DeleteContext(window.context);
+  window.context = nullptr;
+  if (window.window) SDL_DestroyWindow(window.window);
+  window.window = nullptr;
+}
+
+}  // namespace platform
