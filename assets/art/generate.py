@@ -16,8 +16,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+from PIL import ImageChops  # noqa: E402
+
 import paint  # noqa: E402
-from paint import Canvas, mix, shade  # noqa: E402
+from paint import Canvas, shade  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 MENU = os.path.join(ROOT, "assets", "menu")
@@ -32,8 +34,8 @@ PAL = {
     "sky_glow": (236, 142, 118),
     "hill_far": (62, 84, 110),
     "hill_near": (58, 104, 86),
-    "meadow_top": (150, 178, 100),
-    "meadow_bot": (132, 166, 90),
+    "meadow_top": (140, 170, 94),
+    "meadow_bot": (130, 162, 86),
     "meadow_dark": (92, 136, 72),
     "panel": (45, 119, 61),
     "lantern": (255, 208, 92),
@@ -45,13 +47,13 @@ PAL = {
     "plum": (58, 22, 56),
     "teal": (32, 150, 160),
     "yellow": (250, 214, 60),
-    "wheel": (70, 44, 104),
+    "wheel": (44, 28, 70),
 }
 
 BUNTING = [(214, 52, 72), (250, 204, 64), (40, 160, 168), (255, 244, 220), (246, 140, 52)]
 
 
-def bunting(c, x0, y0, x1, y1, sag, n, rng):
+def bunting(c, x0, y0, x1, y1, sag, n):
     """A sagging string of pennants from (x0, y0) to (x1, y1)."""
     pts = []
     for i in range(41):
@@ -69,7 +71,7 @@ def bunting(c, x0, y0, x1, y1, sag, n, rng):
         a = (x - w * ca, y - w * sa)
         b = (x + w * ca, y + w * sa)
         tip = (x - h * sa * 0.2, y + h)
-        col = BUNTING[(i + rng.randint(0, 0)) % len(BUNTING)]
+        col = BUNTING[i % len(BUNTING)]
         c.poly([a, b, tip], col)
         c.poly([a, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2), tip], shade(col, 0.86))
 
@@ -86,13 +88,12 @@ def lantern(c, x, y, r, col):
     c.rrect(x - r * 0.45, y + r * 1.0, x + r * 0.45, y + r * 1.0 + 4, 1, (60, 40, 40))
 
 
-def ferris_wheel(c, cx, cy, r, base_y, rng):
+def ferris_wheel(c, cx, cy, r, base_y):
     col = PAL["wheel"]
     c.line([(cx, cy), (cx - r * 0.55, base_y)], 6, shade(col, 0.85))
     c.line([(cx, cy), (cx + r * 0.55, base_y)], 6, shade(col, 0.85))
     c.paint(c.ellipse_mask(cx, cy, r, r), col)
-    c.paint(c.ellipse_mask(cx, cy, r - 5, r - 5), PAL["sky_low"])
-    # the inner part of the ring shows the sky: repaint it with the sky gradient
+    # the wheel is open: the sky shows through inside the rims
     c.paint(c.ellipse_mask(cx, cy, r - 5, r - 5), sky_fill(c))
     c.paint(c.ellipse_mask(cx, cy, r * 0.55, r * 0.55), col)
     c.paint(c.ellipse_mask(cx, cy, r * 0.55 - 3, r * 0.55 - 3), sky_fill(c))
@@ -162,18 +163,17 @@ def background():
     # a low sun-glow behind the fair
     c.soft_light(420, 340, 260, (255, 170, 120), 0.35)
     for _ in range(90):
-        x, y = rng.uniform(0, 800), rng.uniform(0, 230) ** 1.0
-        y = rng.uniform(0, 1) ** 1.6 * 240
+        # stars thin out towards the horizon
+        x, y = rng.uniform(0, 800), rng.uniform(0, 1) ** 1.6 * 240
         r = rng.choice([0.6, 0.7, 0.8, 1.0, 1.3])
         c.circle(x, y, r, (255, 248, 225), rng.uniform(0.45, 0.95) * (1 - y / 300))
     # moon
-    c.soft_light(745, 92, 46, (255, 240, 200), 0.25)
-    m = c.ellipse_mask(745, 92, 17, 17)
-    cut = c.ellipse_mask(753, 86, 15, 15)
-    from PIL import ImageChops
+    c.soft_light(748, 62, 44, (255, 240, 200), 0.25)
+    m = c.ellipse_mask(748, 62, 16, 16)
+    cut = c.ellipse_mask(756, 56, 14, 14)
     c.paint(ImageChops.subtract(m, cut), (255, 240, 205))
 
-    ferris_wheel(c, 752, 214, 96, 330, rng)
+    ferris_wheel(c, 752, 214, 96, 330)
 
     # far hills and a tree line on the horizon
     pts = [(0, 600), (0, 300)]
@@ -238,9 +238,9 @@ def background():
     lantern(c, lx, 372, 11, PAL["lantern"])
 
     # bunting and lanterns along the top
-    bunting(c, -10, 4, 330, 6, 22, 13, rng)
-    bunting(c, 300, 8, 620, 2, 20, 12, rng)
-    bunting(c, 600, 2, 810, 10, 18, 8, rng)
+    bunting(c, -10, 4, 330, 6, 22, 13)
+    bunting(c, 300, 8, 620, 2, 20, 12)
+    bunting(c, 600, 2, 810, 10, 18, 8)
     for x, y, r, col in ((160, 38, 8, PAL["lantern"]), (470, 36, 8, PAL["orange"]), (700, 34, 8, PAL["lantern"])):
         lantern(c, x, y - 4, r, col)
     return c.result("RGB")
@@ -261,7 +261,6 @@ def title():
     c.paint(c.text_mask(big, cx, by, size, stroke=2.5), PAL["cherry_dark"])
     c.paint(c.text_mask(big, cx, by, size), fill)
     hl = c.text_mask(big, cx, by, size)
-    from PIL import ImageChops
     hl = ImageChops.subtract(hl, c.text_mask(big, cx, by + 2.2, size))
     c.paint(hl, (255, 255, 235), 0.85)
     # the small line above, on a ribbon
@@ -288,9 +287,9 @@ def button():
     body = c.rrect_mask(0, 0, BTN_W, BTN_H, BTN_R)
     c.paint(body, PAL["cherry_dark"])
     inner = c.rrect_mask(1.6, 1.6, BTN_W - 1.6, BTN_H - 1.6, BTN_R - 1.6)
-    c.paint(inner, c.linear(0, 0, 0, BTN_H, [(0, (226, 70, 92)), (0.5, PAL["cherry"]), (1, (150, 24, 52))]))
+    c.paint(inner, c.linear(0, 0, 0, BTN_H, [(0, (214, 58, 82)), (0.5, PAL["cherry"]), (1, (146, 22, 50))]))
     c.set_clip(inner)
-    c.rrect(4, 2.5, BTN_W - 4, BTN_H * 0.48, 9, (255, 255, 255), 0.16)
+    c.rrect(4, 2.5, BTN_W - 4, BTN_H * 0.48, 9, (255, 255, 255), 0.13)
     c.line([(BTN_R, 3.2), (BTN_W - BTN_R, 3.2)], 1.2, (255, 200, 200), 0.55)
     c.set_clip(None)
     return c.result()
@@ -328,7 +327,6 @@ def save(img, *parts):
 
 
 def main():
-    random.seed(1)
     import previews
     only = set(sys.argv[1:])
 

@@ -8,7 +8,6 @@ import random
 
 from PIL import Image, ImageChops
 
-import paint
 from paint import SS, Canvas, heart_points, mix, rot, shade, star_points
 
 W, H = 280, 160
@@ -69,9 +68,12 @@ def viking():
         c.rect(x, 96, x + 5, 114, (176, 116, 66))
         c.rect(x, 96, x + 5, 98, (200, 140, 84))
     flag_cols = [CHERRY, YELLOW, TEAL, CREAM]
-    c.line([(0, 12), (70, 22), (140, 10), (210, 22), (280, 10)], 0.8, INK)
+    string = [(0, 12), (70, 22), (140, 10), (210, 22), (280, 10)]
+    c.line(string, 0.8, INK)
     for i, x in enumerate(range(8, 280, 16)):
-        y = 12 + 10 * abs(math.sin((x / 70) * math.pi / 2 * 2)) * 0 + (x % 70) / 70 * 10 * (1 if (x // 70) % 2 == 0 else -1) + (0 if (x // 70) % 2 == 0 else 10)
+        k = min(x // 70, 3)
+        (xa, ya), (xb, yb) = string[k], string[k + 1]
+        y = ya + (yb - ya) * (x - xa) / (xb - xa)
         c.poly([(x - 4, y), (x + 4, y + 0.5), (x, y + 9)], flag_cols[i % 4])
     # shadow on the ground, far below: the Viking is in mid-bounce
     c.ellipse(146, 148, 24, 4.5, (160, 126, 80), 0.55)
@@ -239,27 +241,26 @@ def coupon():
                     (p1[0] + (pts[3][0] - pts[0][0]) * 0.12, p1[1] + (pts[3][1] - pts[0][1]) * 0.12)], 0.8, INK, 0.6)
         c.paint(c.text_mask("%", x, y + 1, 14), INK, 0.8)
     # the price tag: the hero
-    cx, cy, ang = 132, 86, -12
-    tag = [(96, 62), (160, 62), (182, 86), (160, 110), (96, 110)]
-    tag = rot(tag, cx, cy, ang)
+    cx, cy, ang = 154, 82, -10
+    tag = rot([(110, 58), (178, 58), (200, 82), (178, 106), (110, 106)], cx, cy, ang)
     c.poly([(x + 3, y + 4) for x, y in tag], (0, 0, 0), 0.22, blur=1.5)
     c.poly(tag, ORANGE)
-    inner = rot([(100, 66), (158, 66), (177, 86), (158, 106), (100, 106)], cx, cy, ang)
-    c.poly(inner, (255, 170, 70))
-    hx, hy = rot([(166, 86)], cx, cy, ang)[0]
+    c.poly(rot([(114, 62), (176, 62), (195, 82), (176, 102), (114, 102)], cx, cy, ang), (255, 170, 70))
+    hx, hy = rot([(186, 82)], cx, cy, ang)[0]
     c.circle(hx, hy, 4, (250, 232, 210))
-    c.line([(hx, hy), (hx + 20, hy - 40), (hx + 14, 0)], 1.4, INK)
-    m = c.text_mask("-50%", cx - 8, cy, 26)
+    c.line([(hx, hy), (hx + 8, hy - 16), (hx + 2, hy - 26), (hx - 6, hy - 20)], 1.4, INK)
+    m = c.text_mask("-50%", cx - 8, cy, 24)
     m = m.rotate(-ang, resample=Image.BICUBIC, center=((cx - 8) * SS, cy * SS))
-    c.paint(m, WHITE)
-    # magnifying glass over the tag
-    gx, gy, r = 96, 74, 26
-    c.line([(gx + 18, gy + 18), (gx + 40, gy + 44)], 8, (120, 70, 40))
-    c.line([(gx + 18, gy + 18), (gx + 40, gy + 44)], 3, (160, 100, 60))
+    c.paint(m, (200, 90, 20), blur=0)
+    c.paint(m.transform(m.size, Image.AFFINE, (1, 0, 5, 0, 1, 5)), WHITE)
+    # the detective's magnifying glass, peering at the tag from the lower left
+    gx, gy, r = 96, 104, 22
+    c.line([(gx - 16, gy + 16), (gx - 36, gy + 40)], 8, (120, 70, 40))
+    c.line([(gx - 16, gy + 16), (gx - 36, gy + 40)], 3, (160, 100, 60))
     c.circle(gx, gy, r + 4, (60, 64, 80))
     c.circle(gx, gy, r, (200, 236, 250), 0.45)
     c.paint(ImageChops.subtract(c.ellipse_mask(gx, gy, r, r), c.ellipse_mask(gx + 3, gy + 3, r, r)), WHITE, 0.7)
-    c.paint(c.line_mask([(gx - 14, gy - 8), (gx - 8, gy - 15)], 3), WHITE, 0.8)
+    c.paint(c.line_mask([(gx - 12, gy - 7), (gx - 7, gy - 13)], 3), WHITE, 0.8)
     return finish(c)
 
 
@@ -492,7 +493,7 @@ def penny():
 
 # ---------------------------------------------------------------------------
 def card(c, cx, cy, ang, rank, suit):
-    w, h = 26, 36
+    w, h = 30, 42
     pts = rot([(cx - w / 2, cy - h / 2), (cx + w / 2, cy - h / 2), (cx + w / 2, cy + h / 2), (cx - w / 2, cy + h / 2)], cx, cy, ang)
     c.poly([(x + 1.5, y + 2) for x, y in pts], (0, 0, 0), 0.25, blur=1)
     m = c.rrect_mask(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 3)
@@ -505,7 +506,7 @@ def card(c, cx, cy, ang, rank, suit):
     col = (210, 40, 60) if red else (30, 30, 40)
     sm = c.mask()
     if suit == "heart":
-        c.poly_mask(heart_points(cx, cy + 2, 14), sm)
+        c.poly_mask(heart_points(cx, cy + 2, 16), sm)
     elif suit == "diamond":
         c.poly_mask([(cx, cy - 7), (cx + 6, cy + 2), (cx, cy + 11), (cx - 6, cy + 2)], sm)
     elif suit == "spade":
@@ -515,7 +516,7 @@ def card(c, cx, cy, ang, rank, suit):
         for dx, dy in ((0, -4), (-4, 2), (4, 2)):
             c.ellipse_mask(cx + dx, cy + dy, 3.6, 3.6, sm)
         c.poly_mask([(cx, cy + 2), (cx + 3, cy + 9), (cx - 3, cy + 9)], sm)
-    c.text_mask(rank, cx - w / 2 + 5, cy - h / 2 + 7, 9, m=sm)
+    c.text_mask(rank, cx - w / 2 + 5.5, cy - h / 2 + 7.5, 10, m=sm)
     sm = sm.rotate(-ang, resample=Image.BICUBIC, center=(cx * SS, cy * SS))
     c.paint(sm, col)
 
@@ -553,9 +554,9 @@ def solitaire():
     # the fan of cards: the hero
     for i, (rank, suit) in enumerate((("A", "spade"), ("7", "heart"), ("K", "club"), ("Q", "diamond"), ("7", "spade"))):
         ang = -28 + i * 14
-        px, py = 130, 112
+        px, py = 128, 116
         r = math.radians(ang)
-        cx, cy = px + 26 * math.sin(r), py - 26 * math.cos(r)
+        cx, cy = px + 30 * math.sin(r), py - 30 * math.cos(r)
         card(c, cx, cy, ang, rank, suit)
     # a little flag to say "seven seas"
     c.line([(72, 112), (72, 82)], 1.4, INK)
@@ -730,7 +731,7 @@ def blurb():
     w = 62
     for i, pic in enumerate(pics):
         row, col = divmod(i, 5)
-        cx = 34 + col * 53 + (0 if row == 0 else 0)
+        cx = 34 + col * 53
         cy = 30 + row * 100
         ang = [-7, 5, -4, 8, -6, 6, -8, 4, -5, 7][i]
         place_picture(c, pic, cx, cy, w, ang)
