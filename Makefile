@@ -2,10 +2,11 @@
 # make run    build and start the menu
 # make test   build and run every test
 # make bench  build in Release and run the benchmarks
+# make art    redraw the menu pictures from assets/art
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench art clean
 
 all: build
 
@@ -26,6 +27,10 @@ bench: deps
 	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release -j $(JOBS)
 	cmake --build build-release --target bench
+
+art:
+	@scripts/install-deps --art
+	/usr/bin/python3 assets/art/generate.py
 
 clean:
 	rm -rf $(BUILD_DIR) build-release
