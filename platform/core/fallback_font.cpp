@@ -1,0 +1,60 @@
+// The built-in font used when no font file could be loaded: fixed 8 x 16
+// cells for codes 32 to 127, built once from 1-bit glyph rows compiled into
+// the program, so text stays readable with no font file at all.
+#include "platform/font.h"
+
+#include <cstddef>
+
+namespace platform {
+namespace {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+constexpr int kAscender = 12;  // the glyphs' baseline is below their twelfth row
+constexpr char32_t kFirstCode = 32;
+constexpr char32_t kLastCode = 127;
+constexpr int kGlyphCount = static_cast<int>(kLastCode - kFirstCode + 1);
+constexpr int kAtlasColumns = 16;
+constexpr int kCellGap = 1;
+
+// One byte per row, the most significant bit the leftmost pixel.
+constexpr std::uint8_t kGlyphRows[kGlyphCount][kCellHeight] = {
+#include "fallback_font_glyphs.inc"
+};
+
+FontData BuildFallbackFont() {
+  FontData font;
+  font.pixelSize = kCellHeight;
+  font.lineHeight = kCellHeight;
+  font.ascender = kAscender;
+  constexpr int kAtlasRows = (kGlyphCount + kAtlasColumns - 1) / kAtlasColumns;
+  font.atlasWidth = kAtlasColumns * (kCellWidth + kCellGap);
+  font.atlasHeight = kAtlasRows * (kCellHeight + kCellGap);
+  font.atlas.assign(static_cast<std::size_t>(font.atlasWidth) * font.atlasHeight, 0);
+  for (int i = 0; i < kGlyphCount; ++i) {
+    Glyph glyph;
+    glyph.code = kFirstCode + static_cast<char32_t>(i);
+    glyph.advance = kCellWidth;
+    glyph.width = kCellWidth;
+    glyph.height = kCellHeight;
+    glyph.atlasX = i % kAtlasColumns * (kCellWidth + kCellGap);
+    glyph.atlasY = i / kAtlasColumns * (kCellHeight + kCellGap);
+    for (int y = 0; y < kCellHeight; ++y) {
+      std::uint8_t* row = font.atlas.data() + (glyph.atlasY + y) * font.atlasWidth + glyph.atlasX;
+      for (int x = 0; x < kCellWidth; ++x) {
+        if (kGlyphRows[i][y] & (0x80 >> x)) row[x] = 255;
+      }
+    }
+    font.glyphs.push_back(glyph);
+  }
+  return font;
+}
+
+}  // namespace
+
+const Font& FallbackFont() {
+  static const Font font = std::make_shared<const FontData>(BuildFallbackFont());
+  return font;
+}
+
+}  // namespace platform

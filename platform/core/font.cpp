@@ -1,0 +1,268 @@
+// Image fonts from TrueType files: every glyph the menu can show is rendered
+// once at load time into one coverage atlas, so drawing text never touches
+// FreeType. The face and the library are gone when LoadFont returns.
+#include "platform/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr int kAtlasWidth = 512;
+// A hostile face can ask for glyphs of any size; these bound the atlas.
+constexpr int kMaxAtlasHeight = 4096;
+constexpr int kGlyphGap = 1;
+constexpr std::uintmax_t kMaxFontFileBytes = 64u << 20;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Printable ASCII, Latin-1, the general punctuation dashes and quotes, and
+// the euro sign: what menu texts use. Rendering only these keeps start-up fast.
+constexpr std::pair<char32_t, char32_t> kRenderedRanges[] = {
+    {0x20, 0x7E}, {0xA0, 0xFF}, {0x2010, 0x2027}, {0x20AC, 0x20AC}};
+
+struct LibraryDeleter {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceDeleter {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+// Members are destroyed in reverse order: the face before its library, and
+// the file bytes the face reads from last of all. Moving the struct keeps the
+// bytes where they are, so the face's pointer into them stays good.
+struct OpenFace {
+  std::vector<FT_Byte> bytes;
+  std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;
+  std::unique_ptr<FT_FaceRec_, FaceDeleter> face;
+};
+
+int RoundToPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+
+std::optional<std::vector<FT_Byte>> ReadFontFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size == 0 || size > kMaxFontFileBytes) return std::nullopt;
+  std::vector<FT_Byte> bytes(size);
+  std::ifstream file(path, std::ios::binary);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (!file || static_cast<std::uintmax_t>(file.gcount()) != size) return std::nullopt;
+  return bytes;
+}
+
+std::optional<OpenFace> OpenFontFile(const std::string& path) {
+  std::optional<std::vector<FT_Byte>> bytes = ReadFontFile(path);
+  if (!bytes) return std::nullopt;
+  OpenFace open;
+  open.bytes = std::move(*bytes);
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return std::nullopt;
+  open.library.reset(library);
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(library, open.bytes.data(), static_cast<FT_Long>(open.bytes.size()),
+                         0, &face) != 0) {
+    return std::nullopt;
+  }
+  open.face.reset(face);
+  if (!face->charmap) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  return open;
+}
+
+// The largest size not above the request that the face accepts; bitmap-only
+// faces accept only their own strikes. Zero when none does.
+int SetLargestAcceptedSize(FT_Face face, int pixelSize) {
+  for (int size = pixelSize; size >= 1; --size) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0) return size;
+  }
+  return 0;
+}
+
+// Places glyph boxes left to right on shelves as tall as their tallest box.
+class ShelfPacker {
+ public:
+  // Top-left corner for a w x h box, or nothing when the atlas is full.
+  std::optional<std::pair<int, int>> Place(int width, int height) {
+    if (width > kAtlasWidth) return std::nullopt;
+    int x = x_, y = y_, shelf = shelfHeight_;
+    if (x + width > kAtlasWidth) {
+      x = 0;
+      y += shelf + kGlyphGap;
+      shelf = 0;
+    }
+    if (y + height > kMaxAtlasHeight) return std::nullopt;
+    x_ = x + width + kGlyphGap;
+    y_ = y;
+    shelfHeight_ = std::max(shelf, height);
+    return std::pair{x, y};
+  }
+  int UsedHeight() const { return y_ + shelfHeight_; }
+
+ private:
+  int x_ = 0;
+  int y_ = 0;
+  int shelfHeight_ = 0;
+};
+
+// Copies a rendered bitmap into the atlas as 8-bit coverage. Bitmaps other
+// than 8-bit grey (1-bit strikes, colour glyphs) are converted first and
+// their levels stretched to 0..255.
+bool CopyCoverage(FT_Library library, const FT_Bitmap& source, FontData& font, int atlasX,
+                  int atlasY) {
+  FT_Bitmap converted;
+  FT_Bitmap_Init(&converted);
+  const FT_Bitmap* bitmap = &source;
+  int levels = source.num_grays;
+  if (source.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    if (FT_Bitmap_Convert(library, &source, &converted, 1) != 0) {
+      FT_Bitmap_Done(library, &converted);
+      return false;
+    }
+    bitmap = &converted;
+    levels = converted.num_grays;
+  }
+  const int maxLevel = std::max(levels - 1, 1);
+  for (unsigned row = 0; row < bitmap->rows; ++row) {
+    // A negative pitch stores the rows bottom first.
+    const std::ptrdiff_t stride = bitmap->pitch;
+    const unsigned stored = stride < 0 ? bitmap->rows - 1 - row : row;
+    const unsigned char* in = bitmap->buffer + static_cast<std::ptrdiff_t>(stored) * std::abs(stride);
+    std::uint8_t* out = font.atlas.data() + (atlasY + row) * kAtlasWidth + atlasX;
+    for (unsigned column = 0; column < bitmap->width; ++column) {
+      out[column] = static_cast<std::uint8_t>(std::min(in[column], std::uint8_t(maxLevel)) *
+                                              255 / maxLevel);
+    }
+  }
+  FT_Bitmap_Done(library, &converted);
+  return true;
+}
+
+// Renders one code into the font; false when the face cannot render it or
+// the atlas has no room left for it.
+bool AddGlyph(FT_Library library, FT_Face face, char32_t code, ShelfPacker& packer,
+              FontData& font) {
+  const FT_UInt index = FT_Get_Char_Index(face, code);
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER) != 0) {
+    return false;
+  }
+  const FT_GlyphSlot slot = face->glyph;
+  Glyph glyph;
+  glyph.code = code;
+  glyph.advance = RoundToPixels(slot->advance.x);
+  glyph.left = slot->bitmap_left;
+  glyph.top = font.ascender - slot->bitmap_top;
+  glyph.width = static_cast<int>(slot->bitmap.width);
+  glyph.height = static_cast<int>(slot->bitmap.rows);
+  if (glyph.width > 0 && glyph.height > 0) {
+    const std::optional<std::pair<int, int>> place = packer.Place(glyph.width, glyph.height);
+    if (!place) return false;
+    std::tie(glyph.atlasX, glyph.atlasY) = *place;
+    font.atlas.resize(static_cast<std::size_t>(packer.UsedHeight()) * kAtlasWidth);
+    if (!CopyCoverage(library, slot->bitmap, font, glyph.atlasX, glyph.atlasY)) return false;
+  } else {
+    glyph.width = glyph.height = 0;
+  }
+  font.glyphs.push_back(glyph);
+  return true;
+}
+
+}  // namespace
+
+Font LoadFont(const std::string& path, int pixelSize) {
+  if (pixelSize <= 0) return nullptr;
+  std::optional<OpenFace> open = OpenFontFile(path);
+  if (!open) return nullptr;
+  FT_Face face = open->face.get();
+  auto font = std::make_shared<FontData>();
+  font->pixelSize = SetLargestAcceptedSize(face, pixelSize);
+  if (font->pixelSize == 0) return nullptr;
+  font->ascender = RoundToPixels(face->size->metrics.ascender);
+  font->lineHeight = RoundToPixels(face->size->metrics.height);
+  if (font->lineHeight <= 0) font->lineHeight = font->pixelSize;
+  font->atlasWidth = kAtlasWidth;
+
+  ShelfPacker packer;
+  for (const auto& [first, last] : kRenderedRanges) {
+    for (char32_t code = first; code <= last; ++code) {
+      AddGlyph(open->library.get(), face, code, packer, *font);
+    }
+  }
+  if (font->glyphs.empty()) return nullptr;
+  font->atlasHeight = std::max(packer.UsedHeight(), 1);
+  font->atlas.resize(static_cast<std::size_t>(font->atlasHeight) * kAtlasWidth);
+  return font;
+}
+
+const Glyph* FindGlyph(const FontData& font, char32_t code) {
+  const auto found = std::lower_bound(
+      font.glyphs.begin(), font.glyphs.end(), code,
+      [](const Glyph& glyph, char32_t wanted) { return glyph.code < wanted; });
+  if (found == font.glyphs.end() || found->code != code) return nullptr;
+  return &*found;
+}
+
+int MeasureText(const FontData& font, std::string_view utf8) {
+  int width = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (const Glyph* glyph = FindGlyph(font, NextCodePoint(utf8, i))) width += glyph->advance;
+  }
+  return width;
+}
+
+char32_t NextCodePoint(std::string_view text, std::size_t& index) {
+  assert(index < text.size() && "NextCodePoint needs at least one byte left");
+  if (index >= text.size()) return kReplacement;
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(index);
+  if (lead < 0x80) {
+    ++index;
+    return lead;
+  }
+  // Lead byte: sequence length, the bits it carries, and the range the second
+  // byte must fall in (this rules out overlong forms, surrogates and code
+  // points beyond U+10FFFF).
+  int length = 0;
+  char32_t code = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    ++index;
+    return kReplacement;
+  }
+  if (text.size() - index < static_cast<std::size_t>(length)) {
+    ++index;
+    return kReplacement;
+  }
+  for (int k = 1; k < length; ++k) {
+    const unsigned char next = byte(index + k);
+    const bool inRange = k == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
+    if (!inRange) {
+      ++index;
+      return kReplacement;
+    }
+    code = (code << 6) | (next & 0x3F);
+  }
+  index += length;
+  return code;
+}
+
+}  // namespace platform
