@@ -1,4 +1,4 @@
-// Start-up and the frame loop.
+// Start-up: the window, the art and fonts, the catalogue, then the frame loop.
 #include <string>
 
 #include "launcher/menu.h"
@@ -50,17 +50,4 @@ void ProgramMain() {
   gameList.clear();
   LoadGameCatalogue();
   RunMenu();
-}
-
-void RunMenu() {
-  for (;;) {
-    if (platform::KeyDown(platform::kKeyEscape)) break;
-    if (platform::CloseRequested()) break;
-    MenuInputStep();
-    platform::SleepMs(1);
-    DrawMenuScreen();
-    platform::DrawPicture(imgMousePixel, static_cast<float>(platform::MouseX()),
-                          static_cast<float>(platform::MouseY()), 0);
-    platform::PaceAndPresent();
-  }
 }

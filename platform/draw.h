@@ -45,6 +45,11 @@ void SetDrawTarget(DrawTarget* target);
 // Shows the current target's frame (nothing without a target).
 void PresentDrawTarget();
 
+// While off, drawing operations leave the target alone; the drawing state and
+// everything measured or tested still work, so a pass can compute what is
+// under the pointer without drawing a frame that would look the same.
+void SetDrawingEnabled(bool on);
+
 // Back to white, alpha 1, blend 3, scale 1 x 1, rotation 0, fallback font.
 void ResetDrawState();
 

@@ -23,4 +23,8 @@ void StartFrameClock();
 // presents the drawing target, which keeps the frame.
 void PaceAndPresent();
 
+// Sleeps until the frame's deadline without presenting: for a frame that is
+// already on the screen.
+void PaceFrame();
+
 }  // namespace platform

@@ -10,6 +10,7 @@ namespace {
 
 struct DrawingLayer {
   DrawTarget* target = nullptr;
+  bool enabled = true;
   DrawState state;
   Font font;  // none selects the fallback font
 };
@@ -22,6 +23,12 @@ std::uint8_t ColourByte(int value) {
   return static_cast<std::uint8_t>(value);
 }
 
+// The target that drawing reaches now, or null when drawing is off.
+DrawTarget* DrawingTarget() {
+  if (!layer.enabled || !layer.target) return nullptr;
+  return layer.target;
+}
+
 }  // namespace
 
 void SetDrawTarget(DrawTarget* target) { layer.target = target; }
@@ -30,8 +37,11 @@ void PresentDrawTarget() {
   if (layer.target) layer.target->Present();
 }
 
+void SetDrawingEnabled(bool on) { layer.enabled = on; }
+
 void ResetDrawState() {
   layer.state = DrawState{};
+  layer.enabled = true;
   layer.font.reset();
 }
 
@@ -65,15 +75,16 @@ const FontData& CurrentFont() { return layer.font ? *layer.font : *FallbackFont(
 
 void DrawPicture(const Picture& picture, float x, float y, int frame) {
   assert(picture && "drawing a picture that is none");
-  if (layer.target && picture) layer.target->DrawPicture(*picture, frame, x, y, layer.state);
+  if (!picture) return;
+  if (DrawTarget* target = DrawingTarget()) target->DrawPicture(*picture, frame, x, y, layer.state);
 }
 
 void DrawRect(float x, float y, float width, float height) {
-  if (layer.target) layer.target->FillRect(x, y, width, height, layer.state);
+  if (DrawTarget* target = DrawingTarget()) target->FillRect(x, y, width, height, layer.state);
 }
 
 void DrawText(std::string_view utf8, float x, float y) {
-  if (layer.target) layer.target->DrawText(CurrentFont(), utf8, x, y, layer.state);
+  if (DrawTarget* target = DrawingTarget()) target->DrawText(CurrentFont(), utf8, x, y, layer.state);
 }
 
 int TextWidth(std::string_view utf8) { return MeasureText(CurrentFont(), utf8); }

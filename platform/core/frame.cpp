@@ -18,8 +18,10 @@ FrameClock frameClock;
 
 void StartFrameClock() { frameClock.pacer = FramePacer(NowMs()); }
 
+void PaceFrame() { SleepMs(static_cast<int>(frameClock.pacer.WaitForNextFrame(NowMs()))); }
+
 void PaceAndPresent() {
-  SleepMs(static_cast<int>(frameClock.pacer.WaitForNextFrame(NowMs())));
+  PaceFrame();
   PresentDrawTarget();
 }
 
