@@ -1,0 +1,139 @@
+// Pictures on the CPU: loading PNG files, blank pictures whose pixels are
+// written afterwards, sizes and handles. The renderer uploads them later;
+// nothing here touches SDL or OpenGL.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+
+#include "platform/picture.h"
+
+namespace platform {
+namespace {
+
+// No picture file of ours comes near this; a larger one is not read at all.
+constexpr off_t kMaxFileBytes = off_t{64} << 20;
+
+struct PictureState {
+  bool autoMidHandle = false;
+};
+
+PictureState pictureState;
+
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// The whole of a regular file, or none. Close-on-exec keeps the descriptor
+// out of a game started meanwhile; non-blocking keeps a FIFO from hanging
+// the open (reads of a regular file ignore it).
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+  const FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (file.fd < 0) return std::nullopt;
+  struct stat info {};
+  if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = read(file.fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;  // the file shrank while we read it: decoding will judge
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace
+
+Picture LoadPicture(const std::string& path, int flags) {
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return nullptr;
+  std::optional<Image> image = DecodePng(*bytes);
+  if (!image) return nullptr;
+  if (flags & kMasked) ApplyMask(*image);
+  auto picture = std::make_shared<PictureData>();
+  picture->image = std::move(*image);
+  picture->flags = flags;
+  if (pictureState.autoMidHandle) {
+    picture->handleX = static_cast<float>(picture->image.width) / 2.0f;
+    picture->handleY = static_cast<float>(picture->image.height) / 2.0f;
+  }
+  return picture;
+}
+
+Picture CreatePicture(int width, int height, int frames, int flags) {
+  assert(frames == 1 && "CreatePicture: pictures have exactly one frame");
+  assert(width > 0 && height > 0 && "CreatePicture: width and height must be positive");
+  (void)frames;
+  auto picture = std::make_shared<PictureData>();
+  picture->image.width = width;
+  picture->image.height = height;
+  picture->image.hasAlpha = true;
+  picture->image.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  picture->flags = flags;
+  return picture;
+}
+
+void LockPicture(const Picture& picture, int frame) {
+  assert(picture && "LockPicture: no picture");
+  assert(frame == 0 && "LockPicture: pictures have only frame 0");
+  (void)picture;
+  (void)frame;
+}
+
+void WritePixel(const Picture& picture, int x, int y, std::uint32_t argb) {
+  assert(picture && "WritePixel: no picture");
+  Image& image = picture->image;
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+  std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  pixel[0] = static_cast<std::uint8_t>(argb >> 16);
+  pixel[1] = static_cast<std::uint8_t>(argb >> 8);
+  pixel[2] = static_cast<std::uint8_t>(argb);
+  pixel[3] = static_cast<std::uint8_t>(argb >> 24);
+}
+
+void UnlockPicture(const Picture& picture, int frame) {
+  assert(picture && "UnlockPicture: no picture");
+  assert(frame == 0 && "UnlockPicture: pictures have only frame 0");
+  (void)frame;
+  ++picture->version;
+}
+
+void SetAutoMidHandle(bool on) { pictureState.autoMidHandle = on; }
+
+int PictureWidth(const Picture& picture) {
+  assert(picture && "PictureWidth: no picture");
+  return picture->image.width;
+}
+
+int PictureHeight(const Picture& picture) {
+  assert(picture && "PictureHeight: no picture");
+  return picture->image.height;
+}
+
+float HandleX(const Picture& picture) {
+  assert(picture && "HandleX: no picture");
+  return picture->handleX;
+}
+
+float HandleY(const Picture& picture) {
+  assert(picture && "HandleY: no picture");
+  return picture->handleY;
+}
+
+void SetHandle(const Picture& picture, float x, float y) {
+  assert(picture && "SetHandle: no picture");
+  picture->handleX = x;
+  picture->handleY = y;
+}
+
+}  // namespace platform

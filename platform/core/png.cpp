@@ -1,0 +1,153 @@
+// PNG decoding from memory with libpng, and the mask that turns pure black
+// into transparency for pictures stored without alpha. libpng reports faults
+// by longjmp; that stays inside ReadPng and every fault becomes no picture.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "platform/picture.h"
+
+namespace platform {
+namespace {
+
+// Art is at most a few megapixels; these bounds only keep a hostile file
+// from making us allocate or work without end.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = 64u << 20;
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+// Deflate turns one compressed byte into at most 1032 bytes, so a file too
+// small to hold the pixels its header claims is refused before allocating.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+struct MemoryReader {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t offset;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (length > reader->size - reader->offset) png_error(png, "file ends early");
+  std::memcpy(out, reader->data + reader->offset, length);
+  reader->offset += length;
+}
+
+// Faults are answered with an empty result, never with output.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
+// Frees libpng's structures however decoding ends.
+struct ReadStructs {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+bool SizeAcceptable(png_structp png, png_infop info, std::size_t fileSize) {
+  const std::uint64_t width = png_get_image_width(png, info);
+  const std::uint64_t height = png_get_image_height(png, info);
+  if (width * height > kMaxPixels) return false;
+  const std::uint64_t bitsPerPixel =
+      std::uint64_t{png_get_channels(png, info)} * png_get_bit_depth(png, info);
+  const std::uint64_t minimumStoredBytes = width * height * bitsPerPixel / 8;
+  return minimumStoredBytes / kMaxDeflateRatio <= fileSize;
+}
+
+// Asks libpng for 8-bit R, G, B, A rows whatever the stored format.
+// Returns whether the file carries alpha (an alpha channel or tRNS).
+bool RequestRgba8(png_structp png, png_infop info) {
+  const int colourType = png_get_color_type(png, info);
+  const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                        png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  png_set_expand(png);  // palette to RGB, 1, 2 and 4-bit grey to 8, tRNS to alpha
+  png_set_scale_16(png);
+  if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  if (!hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  return hasAlpha;
+}
+
+// The only function libpng may longjmp into: its locals are trivially
+// destructible and the pixels live in the caller's Image.
+bool ReadPng(png_structp png, png_infop info, std::size_t fileSize, Image* image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  if (!SizeAcceptable(png, info, fileSize)) return false;
+  image->hasAlpha = RequestRgba8(png, info);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  image->width = static_cast<int>(png_get_image_width(png, info));
+  image->height = static_cast<int>(png_get_image_height(png, info));
+  const std::size_t stride = std::size_t{4} * static_cast<std::size_t>(image->width);
+  if (png_get_rowbytes(png, info) != stride) return false;
+  image->rgba.resize(stride * static_cast<std::size_t>(image->height));
+  // Each interlace pass fills in its own pixels of the same rows.
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < image->height; ++y) {
+      png_read_row(png, image->rgba.data() + stride * static_cast<std::size_t>(y), nullptr);
+    }
+  }
+  png_read_end(png, nullptr);
+  return true;
+}
+
+bool IsBlack(const std::uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
+
+// Truncated average colour of the non-black pixels among the eight around
+// (x, y) inside the picture, black when there are none.
+void AverageNonBlackNeighbours(const Image& original, int x, int y, std::uint8_t* out) {
+  unsigned sum[3] = {0, 0, 0};
+  unsigned count = 0;
+  for (int ny = y - 1; ny <= y + 1; ++ny) {
+    for (int nx = x - 1; nx <= x + 1; ++nx) {
+      if ((nx == x && ny == y) || nx < 0 || ny < 0 || nx >= original.width ||
+          ny >= original.height) {
+        continue;
+      }
+      const std::uint8_t* neighbour =
+          &original.rgba[(static_cast<std::size_t>(ny) * original.width + nx) * 4];
+      if (IsBlack(neighbour)) continue;
+      for (int c = 0; c < 3; ++c) sum[c] += neighbour[c];
+      ++count;
+    }
+  }
+  for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(count ? sum[c] / count : 0);
+}
+
+}  // namespace
+
+std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
+  ReadStructs structs;
+  structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+  if (!structs.png) return std::nullopt;
+  structs.info = png_create_info_struct(structs.png);
+  if (!structs.info) return std::nullopt;
+  png_set_user_limits(structs.png, kMaxSide, kMaxSide);
+  png_set_chunk_malloc_max(structs.png, kMaxChunkBytes);
+  MemoryReader reader{bytes.data(), bytes.size(), 0};
+  png_set_read_fn(structs.png, &reader, ReadFromMemory);
+  Image image;
+  if (!ReadPng(structs.png, structs.info, bytes.size(), &image)) return std::nullopt;
+  return image;
+}
+
+void ApplyMask(Image& image) {
+  if (image.hasAlpha) return;
+  // Neighbours are read from the pixels as decoded, not as already masked.
+  const Image original = image;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
+      std::uint8_t* pixel = &image.rgba[at];
+      if (!IsBlack(&original.rgba[at])) {
+        pixel[3] = 255;
+        continue;
+      }
+      AverageNonBlackNeighbours(original, x, y, pixel);
+      pixel[3] = 0;
+    }
+  }
+  image.hasAlpha = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+// Loading pictures from files (flags, masking, handles, files that are not
+// pictures) and blank pictures whose pixels are written one by one.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/picture.h"
+#include "png_encoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using Bytes = std::vector<std::uint8_t>;
+
+class LoadPictureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "pictures-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    SetAutoMidHandle(false);
+  }
+  void TearDown() override {
+    SetAutoMidHandle(false);
+    fs::remove_all(dir_);
+  }
+
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+
+  // 3 x 5 RGB without alpha: black at (1, 2), everything else (30, 60, 90).
+  std::string WriteRgb() {
+    pngtest::PngSpec spec;
+    spec.width = 3;
+    spec.height = 5;
+    for (int i = 0; i < 15; ++i) spec.rows.insert(spec.rows.end(), {30, 60, 90});
+    std::fill_n(spec.rows.begin() + (2 * 3 + 1) * 3, 3, 0);
+    return Write("rgb.png", pngtest::EncodePng(spec));
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(LoadPictureTest, KeepsFlagsAndPixels) {
+  const Picture picture = LoadPicture(WriteRgb(), kFiltered);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(PictureWidth(picture), 3);
+  EXPECT_EQ(PictureHeight(picture), 5);
+  EXPECT_EQ(picture->flags, kFiltered);
+  EXPECT_FALSE(picture->image.hasAlpha);
+  const std::uint8_t* black = &picture->image.rgba[(2 * 3 + 1) * 4];
+  EXPECT_EQ(Bytes(black, black + 4), (Bytes{0, 0, 0, 255}));
+  EXPECT_EQ(HandleX(picture), 0.0f);
+  EXPECT_EQ(HandleY(picture), 0.0f);
+}
+
+TEST_F(LoadPictureTest, MaskedFlagMasksBlack) {
+  const Picture picture = LoadPicture(WriteRgb(), kAutoPictureFlags);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->flags, kAutoPictureFlags);
+  EXPECT_TRUE(picture->image.hasAlpha);
+  const std::uint8_t* black = &picture->image.rgba[(2 * 3 + 1) * 4];
+  EXPECT_EQ(Bytes(black, black + 4), (Bytes{30, 60, 90, 0}));
+  EXPECT_EQ(picture->image.rgba[3], 255);
+}
+
+TEST_F(LoadPictureTest, AutoMidHandleCentresLaterPictures) {
+  const std::string path = WriteRgb();
+  SetAutoMidHandle(true);
+  const Picture centred = LoadPicture(path, kAutoPictureFlags);
+  SetAutoMidHandle(false);
+  const Picture cornered = LoadPicture(path, kAutoPictureFlags);
+  ASSERT_NE(centred, nullptr);
+  ASSERT_NE(cornered, nullptr);
+  EXPECT_EQ(HandleX(centred), 1.5f);
+  EXPECT_EQ(HandleY(centred), 2.5f);
+  EXPECT_EQ(HandleX(cornered), 0.0f);
+  EXPECT_EQ(HandleY(cornered), 0.0f);
+  SetHandle(cornered, 4, -2.5f);
+  EXPECT_EQ(HandleX(cornered), 4.0f);
+  EXPECT_EQ(HandleY(cornered), -2.5f);
+}
+
+TEST_F(LoadPictureTest, WhatIsNotAPictureFileGivesNone) {
+  const std::string fifo = (dir_ / "fifo.png").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string oversized = Write("oversized.png", Bytes(100, 0));
+  // Sparse: past the size cap without writing 64 MiB.
+  ASSERT_EQ(truncate(oversized.c_str(), (off_t{64} << 20) + 1), 0);
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"missing file", (dir_ / "missing.png").string()},
+      {"directory", dir_.string()},
+      {"empty file", Write("empty.png", {})},
+      {"text file", Write("text.png", Bytes{'h', 'e', 'l', 'l', 'o'})},
+      {"FIFO with no writer", fifo},
+      {"file over 64 MiB", oversized},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadPicture(c.path, kAutoPictureFlags), nullptr);
+  }
+}
+
+const std::uint8_t* PixelAt(const Picture& picture, int x, int y) {
+  return &picture->image.rgba[(static_cast<std::size_t>(y) * picture->image.width + x) * 4];
+}
+
+TEST(CreatePictureTest, StartsTransparentBlack) {
+  const Picture picture = CreatePicture(3, 2, 1, kAutoPictureFlags | kDynamic);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(PictureWidth(picture), 3);
+  EXPECT_EQ(PictureHeight(picture), 2);
+  EXPECT_EQ(picture->flags, kAutoPictureFlags | kDynamic);
+  EXPECT_TRUE(picture->image.hasAlpha);
+  EXPECT_EQ(picture->image.rgba, Bytes(3 * 2 * 4, 0));
+  EXPECT_EQ(HandleX(picture), 0.0f);
+}
+
+TEST(CreatePictureTest, WritePixelStoresArgbAsRgbaBytes) {
+  const Picture picture = CreatePicture(3, 2, 1, kDynamic);
+  const std::uint64_t version = picture->version;
+  LockPicture(picture, 0);
+  WritePixel(picture, 0, 0, 0xFF000099);
+  WritePixel(picture, 2, 1, 0x80112233);
+  UnlockPicture(picture, 0);
+  EXPECT_EQ(Bytes(PixelAt(picture, 0, 0), PixelAt(picture, 0, 0) + 4), (Bytes{0, 0, 0x99, 0xFF}));
+  EXPECT_EQ(Bytes(PixelAt(picture, 2, 1), PixelAt(picture, 2, 1) + 4),
+            (Bytes{0x11, 0x22, 0x33, 0x80}));
+  EXPECT_EQ(picture->version, version + 1) << "the renderer must see new pixels";
+}
+
+TEST(CreatePictureTest, WritesOutsideThePictureAreIgnored) {
+  const Picture picture = CreatePicture(3, 2, 1, kDynamic);
+  LockPicture(picture, 0);
+  for (const auto& [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {3, 2}}) {
+    WritePixel(picture, x, y, 0xFFFFFFFF);
+  }
+  UnlockPicture(picture, 0);
+  EXPECT_EQ(picture->image.rgba, Bytes(3 * 2 * 4, 0));
+}
+
+}  // namespace
