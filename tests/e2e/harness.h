@@ -1,0 +1,292 @@
+// End-to-end harness: a private Xvfb per test, a throw-away copy of the staged
+// program folder, the program as a child process, and the X11 side of things
+// (finding windows, reading screen pixels, XTest input). It knows nothing of
+// the menu's layout; the tests hold that knowledge.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Ms = std::chrono::milliseconds;
+
+// ---- Pixels ---------------------------------------------------------------
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& colour);
+
+// True when every channel differs by at most `tolerance`.
+bool Near(Rgb a, Rgb b, int tolerance);
+
+// Tightly packed R, G, B rows from the top.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+  Rgb At(int x, int y) const;
+};
+
+// Decodes a PNG file with the program's own decoder (alpha dropped). Empty on
+// any fault, so a test can tell "file broken" from "pixels differ".
+std::optional<RgbImage> LoadPngFile(const fs::path& path);
+bool WritePng(const RgbImage& image, const fs::path& path);
+
+// ---- Files ----------------------------------------------------------------
+
+// A fresh folder under the system's temporary area, removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path);  // empty when missing
+std::vector<std::string> ReadLines(const fs::path& path);
+void WriteFile(const fs::path& path, const std::string& bytes);
+
+// A private copy of the built program folder (executable, menu/, games/), so
+// a test may delete, break or replace any file in it.
+class StagedProgram {
+ public:
+  // Copies the build's program folder into `parent`/program.
+  explicit StagedProgram(const fs::path& parent);
+  const fs::path& dir() const { return dir_; }
+  fs::path executable() const { return dir_ / "pocket-pastimes"; }
+
+  void RemoveFile(const fs::path& relative) const;
+  void ReplaceFile(const fs::path& relative, const std::string& bytes) const;
+  // Keeps only the first `size` bytes: a damaged download, say.
+  void TruncateFile(const fs::path& relative, std::uintmax_t size) const;
+  // Puts the probe program in place of games/<dir>/<exe> (folders created).
+  void InstallProbeGame(const std::string& dir, const std::string& exe) const;
+
+ private:
+  fs::path dir_;
+};
+
+// ---- The X server ---------------------------------------------------------
+
+// `Xvfb -displayfd` on a free display, 1024 x 768 x 24, with a connection
+// open to it. Stopped and reaped on destruction.
+class Xvfb {
+ public:
+  explicit Xvfb(const fs::path& logFile);
+  ~Xvfb();
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+  const std::string& error() const { return error_; }
+  Display* display() const { return display_; }
+  const std::string& name() const { return name_; }  // ":N"
+
+ private:
+  pid_t pid_ = -1;
+  Display* display_ = nullptr;
+  std::string name_;
+  std::string error_;
+};
+
+// ---- The program under test -----------------------------------------------
+
+struct ProgramOptions {
+  std::optional<std::string> display;  // DISPLAY; unset when empty
+  fs::path workDir;                    // where it is started from
+  std::vector<fs::path> pathPrefix;    // put before $PATH
+  std::vector<std::pair<std::string, std::string>> env;  // extra variables
+  // argv[0]. With searchPath it is looked up in PATH (a bare name), else it
+  // is the path executed; empty means the absolute path of the executable.
+  std::string argv0;
+  bool searchPath = false;
+};
+
+// WaitForExit's value when the program had to be killed.
+constexpr int kTimedOut = INT_MIN;
+
+// One run of a program: stdin from /dev/null, stdout and stderr to files,
+// SIGINT and SIGTERM at their defaults, descriptors 0..2 only.
+class Program {
+ public:
+  Program(const fs::path& executable, const ProgramOptions& options, const fs::path& logDir);
+  ~Program();  // kills it if it still runs
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  const std::string& error() const { return error_; }
+  pid_t pid() const { return pid_; }
+
+  bool Running();
+  // The exit code, or minus the signal that ended it. On timeout the program
+  // is killed, the test fails and kTimedOut is returned.
+  int WaitForExit(Ms timeout);
+  void Signal(int signal) const;
+
+  std::string Stdout() const { return ReadFile(stdoutPath_); }
+  std::string Stderr() const { return ReadFile(stderrPath_); }
+
+ private:
+  void Reap(int status);
+
+  pid_t pid_ = -1;
+  std::optional<int> exitValue_;
+  std::string error_;
+  fs::path stdoutPath_;
+  fs::path stderrPath_;
+};
+
+std::string DescribeExit(int exitValue);
+
+// ---- Windows --------------------------------------------------------------
+
+struct Geometry {
+  int x = 0;  // client area's top-left corner on the root window
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct SizeHints {
+  std::optional<std::pair<int, int>> min;
+  std::optional<std::pair<int, int>> max;
+};
+
+// _NET_WM_NAME as raw UTF-8 bytes; empty when the window has none.
+std::optional<std::string> NetWmName(Display* display, Window window);
+// _NET_WM_NAME, else WM_NAME; empty when neither is set.
+std::string WindowTitle(Display* display, Window window);
+bool IsWindowViewable(Display* display, Window window);
+// Every window below the root, depth first.
+std::vector<Window> AllWindows(Display* display);
+// The first viewable window matching, polled until the timeout; 0 when none.
+Window WaitForWindow(Display* display, const std::function<bool(Window)>& match, Ms timeout);
+Window FindWindowByTitle(Display* display, const std::string& title, Ms timeout);
+Geometry ClientGeometry(Display* display, Window window);
+SizeHints NormalHints(Display* display, Window window);
+bool WaitUntil(const std::function<bool()>& condition, Ms timeout, Ms poll = Ms(5));
+
+// ---- Screen ---------------------------------------------------------------
+
+// Pixels of the root window, in root coordinates: what a person would see.
+RgbImage ReadScreen(Display* display, int x, int y, int width, int height);
+Rgb ReadPixel(Display* display, int x, int y);
+// Polls one root pixel until it satisfies `match`; `last` gets the final value.
+bool WaitForPixel(Display* display, int x, int y, const std::function<bool(Rgb)>& match,
+                  Ms timeout, Rgb* last = nullptr);
+
+// ---- Input (XTest only) ---------------------------------------------------
+
+// Window coordinates: the window's client origin is added.
+void MovePointer(Display* display, Window window, int x, int y);
+void Click(Display* display, unsigned button, Ms hold = Ms(30));
+void PressKey(Display* display, KeySym key);
+void ReleaseKey(Display* display, KeySym key);
+void TapKey(Display* display, KeySym key, Ms hold = Ms(30));
+// What a window manager does for a newly shown dialog.
+void FocusWindow(Display* display, Window window);
+// What a window manager sends for the close button: WM_PROTOCOLS/WM_DELETE_WINDOW.
+void SendDeleteWindow(Display* display, Window window);
+
+// ---- Helpers standing in for games and the desktop ------------------------
+
+// What the probe game wrote about itself.
+struct ProbeRecord {
+  pid_t pid = 0;
+  std::string cwd;
+  std::vector<std::string> argv;
+  bool sessionLeader = false;
+  std::vector<int> fds;
+};
+std::optional<ProbeRecord> ParseProbeRecord(const std::string& text);
+// Waits for the record file to appear (the probe writes it in one rename).
+std::optional<ProbeRecord> WaitForProbeRecord(const fs::path& file, Ms timeout);
+
+// The stand-in opener's log: one entry per call, each the call's arguments.
+std::vector<std::vector<std::string>> ReadOpenerCalls(const fs::path& log);
+
+// ---- The fixture ----------------------------------------------------------
+
+// Each test: its own Xvfb, its own staged program, a working folder that is
+// not the program folder, and the stand-in xdg-open first in PATH.
+class E2eTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kTitle = "Festival of Pocket Pastimes!";
+  static constexpr int kScreenWidth = 1024;
+  static constexpr int kScreenHeight = 768;
+  static constexpr int kWidth = 800;
+  static constexpr int kHeight = 600;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  Display* dpy() const { return xvfb_->display(); }
+  const StagedProgram& stage() const { return *stage_; }
+  const fs::path& temp() const { return temp_->path(); }
+  const fs::path& elsewhere() const { return elsewhere_; }
+  const fs::path& openerLog() const { return openerLog_; }
+
+  // Display, working folder, PATH and the opener's log set as for every run.
+  ProgramOptions DefaultOptions() const;
+  // Starts the staged program (replacing any earlier run); fails the test
+  // when it could not be started.
+  Program& StartProgram(const ProgramOptions& options);
+  Program& StartProgram() { return StartProgram(DefaultOptions()); }
+  Program& program() { return *program_; }
+
+  // The menu's window, viewable; 0 (and a failure naming the program's
+  // output) when it does not show up in time.
+  Window WaitForMenuWindow(Ms timeout = Ms(10000));
+
+  // Saves the whole screen under the failure folder; returns the path.
+  std::string SaveScreenshot(const std::string& label) const;
+  // Saves a picture next to the screenshots (e.g. what was expected).
+  std::string SaveBeside(const RgbImage& image, const std::string& label) const;
+  // The program's output, for failure messages.
+  std::string ProgramOutput() const;
+
+  // Waits for a pixel of `window` (window coordinates) to come within
+  // `tolerance` of `expected`; on failure saves the screen and says where.
+  ::testing::AssertionResult WindowPixelBecomes(Window window, int x, int y, Rgb expected,
+                                                int tolerance, Ms timeout = Ms(5000)) const;
+
+ private:
+  std::unique_ptr<TempDir> temp_;
+  std::unique_ptr<Xvfb> xvfb_;
+  std::unique_ptr<StagedProgram> stage_;
+  std::unique_ptr<Program> program_;
+  fs::path elsewhere_;
+  fs::path binDir_;
+  fs::path openerLog_;
+  int runs_ = 0;
+};
+
+}  // namespace e2e
