@@ -3,10 +3,11 @@
 # make test   build and run every test
 # make bench  build in Release and run the benchmarks
 # make art    redraw the menu pictures from assets/art
+# make package  build in Release and make the .deb and .tar.gz (build-package/packages/)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench art clean
+.PHONY: all deps build run test bench art package clean
 
 all: build
 
@@ -32,5 +33,10 @@ art:
 	@scripts/install-deps --art
 	/usr/bin/python3 assets/art/generate.py
 
+package: deps
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DPOCKET_BUILD_TESTS=OFF
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack
+
 clean:
-	rm -rf $(BUILD_DIR) build-release
+	rm -rf $(BUILD_DIR) build-release build-package

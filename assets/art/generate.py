@@ -319,6 +319,49 @@ def arrow():
     return c.result()
 
 
+# ---------------------------------------------------------------------------
+# The program's icon: the title's lettering treatment on a piece of the dusk sky,
+# so the application menu, the task bar and the title screen read as one thing.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+WINDOW_ICON_SIZE = 64
+ICONS = os.path.join(ROOT, "assets", "icons", "hicolor")
+
+
+def icon(size):
+    """The icon at `size` px, drawn on a 64-unit grid so every size is painted, not scaled."""
+    u = size / 64
+    c = Canvas(size, size)
+    c.rrect(1 * u, 1 * u, 63 * u, 63 * u, 13 * u, PAL["plum"])
+    sky = c.linear(0, 3 * u, 0, 61 * u, [(0, PAL["sky_top"]), (0.5, PAL["sky_mid"]), (1, PAL["sky_low"])])
+    c.rrect(3 * u, 3 * u, 61 * u, 61 * u, 11 * u, sky)
+    c.soft_light(32 * u, 40 * u, 30 * u, PAL["sky_glow"], 0.45)
+    if size >= 32:
+        c.poly(paint.star_points(50 * u, 13 * u, 7 * u, 3 * u), PAL["yellow"])
+        c.circle(13 * u, 12 * u, 1.4 * u, PAL["cream"], 0.9)
+    fill = c.linear(0, 14 * u, 0, 54 * u, [(0, (255, 236, 130)), (0.55, PAL["yellow"]), (1, PAL["orange"])])
+    x, y, em = 31 * u, 35 * u, 50 * u
+    # the strokes stay at least a pixel wide, so the small sizes keep their outline
+    outer, inner = max(4.5 * u, 1.2), max(2 * u, 0.6)
+    if size >= 32:
+        c.paint(c.text_mask("P", x + 2 * u, y + 3 * u, em, stroke=outer), (0, 0, 0), 0.45, blur=1.2 * u)
+    c.paint(c.text_mask("P", x, y, em, stroke=outer), PAL["plum"])
+    c.paint(c.text_mask("P", x, y, em, stroke=inner), PAL["cherry_dark"])
+    c.paint(c.text_mask("P", x, y, em), fill)
+    hl = ImageChops.subtract(c.text_mask("P", x, y, em), c.text_mask("P", x, y + 1.8 * u, em))
+    c.paint(hl, (255, 255, 235), 0.85)
+    return c.result()
+
+
+def save_icons():
+    for size in ICON_SIZES:
+        path = os.path.join(ICONS, "%dx%d" % (size, size), "apps", "pocket-pastimes.png")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        img = icon(size)
+        img.save(path, optimize=True)
+        print(os.path.relpath(path, ROOT), img.size, img.mode)
+    save(icon(WINDOW_ICON_SIZE), "icon.png")
+
+
 def save(img, *parts):
     path = os.path.join(MENU, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -347,6 +390,8 @@ def main():
             save(fn(), "previews", name + ".png")
     if want("blurb") or (only and "previews" in only):
         save(previews.blurb(), "previews", "blurb.png")
+    if want("icons"):
+        save_icons()
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "platform/picture.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system.h"
@@ -44,6 +45,23 @@ void StartVideo() {
     FailStartup(std::string("no display: video driver \"") + (driver ? driver : "none") + "\"");
 }
 
+// The picture the desktop entry's icons are drawn from, so the task bar shows
+// the same icon as the application menu. The path is relative to the program
+// folder, the current directory by now. Without it the desktop's default
+// icon shows, which is no reason to stop.
+constexpr const char* kWindowIconFile = "menu/icon.png";
+
+void SetWindowIcon(SDL_Window* sdlWindow) {
+  const Picture icon = LoadPicture(kWindowIconFile, 0);
+  if (!icon) return;
+  Image& image = icon->image;
+  const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                         image.width * 4, SDL_PIXELFORMAT_RGBA32),
+      SDL_FreeSurface);
+  if (surface) SDL_SetWindowIcon(sdlWindow, surface.get());
+}
+
 void RequestGlContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -68,6 +86,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
                                    SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
+  SetWindowIcon(window.window);
   window.context = SDL_GL_CreateContext(window.window);
   if (!window.context)
     FailStartup(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
