@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,11 +29,20 @@ struct WindowState {
 
 WindowState window;
 
+bool EnvironmentNames(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
 bool IsDisplayDriver(const char* driver) {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
 void StartVideo() {
+  // Without either variable no display can be reached; stopping here also
+  // keeps SDL's probing of drivers from adding its own lines to stderr.
+  if (!EnvironmentNames("DISPLAY") && !EnvironmentNames("WAYLAND_DISPLAY"))
+    FailStartup("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
   // A button held inside the window keeps the pointer reported beyond its
   // edges; this is SDL's default, pinned here because the menu relies on it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
