@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,9 +29,13 @@ void OpenUrlWithSdl(const std::string& url) { SDL_OpenURL(url.c_str()); }
 }
 
 // With no display there is nowhere to show a box; standard error already
-// has the line.
+// has the line. SDL turns SIGINT and SIGTERM into quit events that nobody
+// reads while the box waits, so they get their default action back: a
+// failed start can still be interrupted.
 void ShowFailureWithSdl(const std::string& message) {
   if (!DisplayDriver()) return;
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
                            CurrentWindow());
 }
