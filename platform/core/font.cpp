@@ -114,11 +114,29 @@ class ShelfPacker {
   int shelfHeight_ = 0;
 };
 
+// Bytes one stored row of a bitmap takes in its pixel mode.
+std::size_t StoredRowBytes(const FT_Bitmap& bitmap) {
+  const std::size_t width = bitmap.width;
+  switch (bitmap.pixel_mode) {
+    case FT_PIXEL_MODE_MONO: return (width + 7) / 8;
+    case FT_PIXEL_MODE_GRAY2: return (width + 3) / 4;
+    case FT_PIXEL_MODE_GRAY4: return (width + 1) / 2;
+    case FT_PIXEL_MODE_BGRA: return width * 4;
+    default: return width;
+  }
+}
+
 // Copies a rendered bitmap into the atlas as 8-bit coverage. Bitmaps other
 // than 8-bit grey (1-bit strikes, colour glyphs) are converted first and
 // their levels stretched to 0..255.
 bool CopyCoverage(FT_Library library, const FT_Bitmap& source, FontData& font, int atlasX,
                   int atlasY) {
+  // A damaged bitmap font can leave out a glyph's rows (FreeType then hands
+  // over no buffer) or store rows shorter than the glyph is wide.
+  if (!source.buffer ||
+      static_cast<std::size_t>(std::abs(source.pitch)) < StoredRowBytes(source)) {
+    return false;
+  }
   FT_Bitmap converted;
   FT_Bitmap_Init(&converted);
   const FT_Bitmap* bitmap = &source;

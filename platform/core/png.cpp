@@ -124,6 +124,10 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
   if (!structs.info) return std::nullopt;
   png_set_user_limits(structs.png, kMaxSide, kMaxSide);
   png_set_chunk_malloc_max(structs.png, kMaxChunkBytes);
+  // libpng sizes the buffer for a text, eXIf or sPLT chunk by the length the
+  // chunk claims, whatever the file holds and despite the limit above. The
+  // pixels need only IHDR, PLTE, tRNS and IDAT: every other chunk is skipped.
+  png_set_keep_unknown_chunks(structs.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   MemoryReader reader{bytes.data(), bytes.size(), 0};
   png_set_read_fn(structs.png, &reader, ReadFromMemory);
   Image image;
