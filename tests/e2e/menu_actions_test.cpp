@@ -1,0 +1,358 @@
+// What clicks and the H key do, seen from outside: selecting, switching and
+// clearing a game, launching it (the waiting box, then the probe game's own
+// record of how it was started), sharing and opening help pages through the
+// stand-in opener.
+#include <cctype>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr Rgb kPointerPixel{0, 0, 153};
+constexpr int kTolerance = 2;
+
+struct CatalogueGame {
+  const char* dir;
+  const char* exe;
+};
+
+// The catalogue's folders and executables, in list order.
+constexpr CatalogueGame kGames[] = {
+    {"viking", "viking.exe"},           {"rocket", "rocket.exe"},
+    {"coupon", "coupon.exe"},           {"siege_squad", "siege_squad.exe"},
+    {"lockout", "lockout.exe"},         {"movie_mogul", "movie_mogul.exe"},
+    {"penny", "penny.exe"},             {"solitaire", "solitaire.exe"},
+    {"harbour", "harbour.exe"},         {"disco_comets", "disco_comets.exe"},
+};
+
+constexpr const char* kShareAddress =
+    "http://twitter.com/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20"
+    "http%3A%2F%2Fwww.pocketpastimes.example%2F%20%23indiegames";
+
+// Background only: clear of the panel, the list and every test area.
+constexpr int kNeutralX = 300;
+constexpr int kNeutralY = 560;
+constexpr int kEmptyX = 450;
+constexpr int kEmptyY = 560;
+
+constexpr int kListX = 590;
+constexpr int kListTop = 68;
+constexpr int kListSpacing = 50;
+
+// The panel's pictures (blurb or preview) are centred here.
+constexpr int kPanelX = 240;
+constexpr int kPanelY = 228;
+
+// Inside the share button as drawn (x 165..314, y 453..482) and its test
+// area (x 132..331, y 448..495); the body point lies left of its text.
+constexpr int kShareX = 240;
+constexpr int kShareY = 470;
+constexpr int kShareBodyX = 175;
+constexpr int kShareBodyY = 468;
+
+// The launch button is drawn over x 140..339, rows 488..527 and tinted for
+// pointer rows 488..535, but a click launches only on rows 500..547.
+constexpr int kLaunchX = 240;
+constexpr int kLaunchClickY = 540;
+constexpr int kLaunchTopRowY = 492;
+constexpr int kLaunchHoverY = 520;
+// A point of its body, left of "Launch Game!", and the same point of its picture.
+constexpr int kLaunchBodyX = 150;
+constexpr int kLaunchBodyY = 508;
+constexpr int kLaunchPictureX = 10;
+constexpr int kLaunchPictureY = 20;
+constexpr Rgb kLaunchTint{225, 225, 30};
+constexpr Rgb kLaunchHoverTint{240, 240, 96};
+
+// The waiting box: an 8-pixel frame around a darker inside, centred on (400, 280).
+constexpr Rgb kBoxFrame{32, 96, 32};
+constexpr Rgb kBoxInside{16, 64, 16};
+constexpr int kBoxFrameX = 400;
+constexpr int kBoxFrameY = 208;
+constexpr int kBoxInsideX = 400;
+constexpr int kBoxInsideY = 220;
+constexpr int kBoxPointerX = 400;
+constexpr int kBoxPointerY = 230;
+constexpr Ms kWaitingBoxShown{800};
+// What a poll may lose of it: noticing the box late on a busy machine.
+constexpr Ms kWaitingBoxSlack{300};
+
+// How long to watch for something that must not happen after its cause.
+constexpr Ms kQuietPeriod{300};
+constexpr Ms kHeldKey{1000};
+constexpr Ms kBetweenKeyPresses{100};
+
+std::uint8_t Tinted(std::uint8_t channel, std::uint8_t tint) {
+  return std::uint8_t((channel * tint + 127) / 255);
+}
+Rgb Tinted(Rgb colour, Rgb tint) {
+  return {Tinted(colour.r, tint.r), Tinted(colour.g, tint.g), Tinted(colour.b, tint.b)};
+}
+
+// A file: address for an absolute path: every byte but the unreserved
+// characters and "/" percent-encoded.
+std::string FileAddress(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address = "file://";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      address += c;
+    } else {
+      address += '%';
+      address += kHex[byte >> 4];
+      address += kHex[byte & 15];
+    }
+  }
+  return address;
+}
+
+class MenuActionsTest : public E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Every game is the probe, so whichever one starts says so.
+    for (const CatalogueGame& game : kGames) stage().InstallProbeGame(game.dir, game.exe);
+    probeRecord_ = temp() / "probe-record.txt";
+  }
+
+  const fs::path& probeRecord() const { return probeRecord_; }
+
+  // Starts the menu and waits for its idle panel, drawn with the pointer on
+  // the background; 0 when that never shows.
+  Window StartMenu() {
+    ProgramOptions options = DefaultOptions();
+    options.env.emplace_back("PROBE_OUT", probeRecord_.string());
+    StartProgram(options);
+    const Window window = WaitForMenuWindow();
+    if (window == 0) return 0;
+    const auto pointerShown = PointerShownAt(window, kNeutralX, kNeutralY);
+    EXPECT_TRUE(pointerShown);
+    if (!pointerShown) return 0;
+    const auto idle = IdlePanelShown(window);
+    EXPECT_TRUE(idle) << "the menu must start with the idle panel";
+    return idle ? window : 0;
+  }
+
+  // Moves the pointer and waits for the frame that shows the pointer pixel
+  // there: the hover state that a click acts on is then the one for this
+  // position.
+  ::testing::AssertionResult PointerShownAt(Window window, int x, int y) {
+    MovePointer(dpy(), window, x, y);
+    return WindowPixelBecomes(window, x, y, kPointerPixel, 0);
+  }
+
+  ::testing::AssertionResult ClickAt(Window window, int x, int y) {
+    auto shown = PointerShownAt(window, x, y);
+    if (shown) Click(dpy(), Button1);
+    return shown;
+  }
+
+  Rgb PixelOf(Window window, int x, int y) const {
+    const Geometry origin = ClientGeometry(dpy(), window);
+    return ReadPixel(dpy(), origin.x + x, origin.y + y);
+  }
+
+  // The pixel that a picture centred on the panel shows at the panel's centre.
+  Rgb PanelCentreOf(const fs::path& relative) {
+    const auto picture = LoadPngFile(stage().dir() / relative);
+    EXPECT_TRUE(picture.has_value()) << relative << " does not decode";
+    if (!picture) return {};
+    return picture->At(picture->width - picture->width / 2, picture->height - picture->height / 2);
+  }
+
+  fs::path PreviewOf(int index) const {
+    return fs::path("menu/previews") / (std::string(kGames[index].dir) + ".png");
+  }
+
+  ::testing::AssertionResult IdlePanelShown(Window window) {
+    return WindowPixelBecomes(window, kPanelX, kPanelY, PanelCentreOf("menu/previews/blurb.png"),
+                              kTolerance);
+  }
+
+  ::testing::AssertionResult PreviewShown(Window window, int index) {
+    return WindowPixelBecomes(window, kPanelX, kPanelY, PanelCentreOf(PreviewOf(index)), kTolerance);
+  }
+
+  // Clicks list button `index` and waits for its preview in the panel.
+  ::testing::AssertionResult SelectGame(Window window, int index) {
+    auto clicked = ClickAt(window, kListX, kListTop + kListSpacing * index);
+    if (!clicked) return clicked;
+    return PreviewShown(window, index);
+  }
+
+  ::testing::AssertionResult LaunchButtonShows(Window window, Rgb tint) {
+    const auto picture = LoadPngFile(stage().dir() / "menu/button_play.png");
+    if (!picture) return ::testing::AssertionFailure() << "menu/button_play.png does not decode";
+    const Rgb expected = Tinted(picture->At(kLaunchPictureX, kLaunchPictureY), tint);
+    return WindowPixelBecomes(window, kLaunchBodyX, kLaunchBodyY, expected, kTolerance);
+  }
+
+  std::vector<std::vector<std::string>> OpenerCalls() const { return ReadOpenerCalls(openerLog()); }
+
+  // Waits for the opener's log to hold at least `count` calls.
+  bool WaitForOpenerCalls(std::size_t count, Ms timeout = Ms(5000)) const {
+    return WaitUntil([&] { return OpenerCalls().size() >= count; }, timeout, Ms(10));
+  }
+
+  std::string HelpAddressOf(int index) const {
+    return FileAddress(fs::canonical(stage().dir()).string()) + "/games/" + kGames[index].dir +
+           "/about.html";
+  }
+
+ private:
+  fs::path probeRecord_;
+};
+
+TEST_F(MenuActionsTest, ClicksSelectSwitchAndClearTheGameShownInThePanel) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const Rgb blurb = PanelCentreOf("menu/previews/blurb.png");
+  ASSERT_FALSE(Near(PanelCentreOf(PreviewOf(0)), blurb, kTolerance)) << "pictures too alike to tell apart";
+  ASSERT_FALSE(Near(PanelCentreOf(PreviewOf(3)), blurb, kTolerance)) << "pictures too alike to tell apart";
+  ASSERT_FALSE(Near(PanelCentreOf(PreviewOf(3)), PanelCentreOf(PreviewOf(0)), kTolerance))
+      << "pictures too alike to tell apart";
+
+  ASSERT_TRUE(SelectGame(window, 0)) << "clicking the first list button must select its game";
+  EXPECT_TRUE(LaunchButtonShows(window, kLaunchTint)) << "the launch button is yellow";
+  ASSERT_TRUE(PointerShownAt(window, kLaunchX, kLaunchHoverY));
+  EXPECT_TRUE(LaunchButtonShows(window, kLaunchHoverTint)) << "and brighter under the pointer";
+
+  EXPECT_TRUE(SelectGame(window, 3)) << "clicking another list button must switch to its game";
+
+  ASSERT_TRUE(ClickAt(window, kEmptyX, kEmptyY));
+  EXPECT_TRUE(IdlePanelShown(window)) << "a click on the background must clear the selection";
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+  EXPECT_FALSE(fs::exists(probeRecord())) << "no game may start";
+}
+
+TEST_F(MenuActionsTest, LaunchShowsTheWaitingBoxThenStartsTheSelectedGameInItsFolderAndEnds) {
+  constexpr int kLaunched = 3;
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  // Selected first and then switched: the launch must follow the switch.
+  ASSERT_TRUE(SelectGame(window, 0));
+  ASSERT_TRUE(SelectGame(window, kLaunched));
+  const Geometry origin = ClientGeometry(dpy(), window);
+
+  ASSERT_TRUE(ClickAt(window, kLaunchX, kLaunchClickY)) << "below the drawn button, in its click area";
+  ASSERT_TRUE(WindowPixelBecomes(window, kBoxInsideX, kBoxInsideY, kBoxInside, kTolerance))
+      << "the waiting box must show\n" << ProgramOutput();
+  const auto boxSeen = Clock::now();
+  EXPECT_TRUE(WindowPixelBecomes(window, kBoxFrameX, kBoxFrameY, kBoxFrame, kTolerance, Ms(0)))
+      << "the waiting box's frame";
+
+  // While it waits the menu draws nothing more: the pointer pixel must not
+  // follow the pointer into the box.
+  MovePointer(dpy(), window, kBoxPointerX, kBoxPointerY);
+  bool drewPointer = false;
+  const bool started = WaitUntil(
+      [&] {
+        drewPointer = drewPointer ||
+                      ReadPixel(dpy(), origin.x + kBoxPointerX, origin.y + kBoxPointerY) == kPointerPixel;
+        return fs::exists(probeRecord());
+      },
+      Ms(10000));
+  const auto waited = std::chrono::duration_cast<Ms>(Clock::now() - boxSeen);
+  ASSERT_TRUE(started) << "the game never started\n" << ProgramOutput();
+  EXPECT_FALSE(drewPointer) << "the menu drew a frame while the waiting box was up";
+  EXPECT_GE(waited, kWaitingBoxShown - kWaitingBoxSlack)
+      << "the game started only " << waited.count() << " ms after the waiting box showed";
+
+  const auto record = WaitForProbeRecord(probeRecord(), Ms(2000));
+  ASSERT_TRUE(record.has_value()) << ReadFile(probeRecord());
+  EXPECT_EQ(record->cwd, fs::canonical(stage().dir() / "games" / kGames[kLaunched].dir).string());
+  EXPECT_EQ(record->argv, std::vector<std::string>{std::string("./") + kGames[kLaunched].exe});
+  EXPECT_TRUE(record->sessionLeader) << "the game must run in a session of its own";
+  EXPECT_EQ(record->fds, (std::vector<int>{0, 1, 2})) << "the game must hold descriptors 0..2 only";
+
+  const int exit = program().WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+}
+
+TEST_F(MenuActionsTest, ClickOnTheLaunchButtonsTopRowsDeselectsInsteadOfLaunching) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(SelectGame(window, 0));
+  ASSERT_TRUE(PointerShownAt(window, kLaunchX, kLaunchTopRowY));
+  ASSERT_TRUE(LaunchButtonShows(window, kLaunchHoverTint)) << "the pointer is on the drawn button";
+
+  Click(dpy(), Button1);
+  EXPECT_TRUE(IdlePanelShown(window)) << "the click must clear the selection";
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+  EXPECT_FALSE(fs::exists(probeRecord())) << "no game may start";
+}
+
+TEST_F(MenuActionsTest, ShareButtonOnlyActsInIdleThenOpensTheShareAddressAndEnds) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const Rgb untinted = PixelOf(window, kShareBodyX, kShareBodyY);
+  const Rgb hovered = Tinted(untinted, {216, 216, 216});
+
+  // With a game selected the share button is not there: the click clears
+  // the selection, nothing opens and the menu stays.
+  ASSERT_TRUE(SelectGame(window, 0));
+  ASSERT_TRUE(ClickAt(window, kShareX, kShareY));
+  ASSERT_TRUE(IdlePanelShown(window)) << "the click must clear the selection";
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+  EXPECT_TRUE(OpenerCalls().empty()) << "nothing may be opened while a game is selected";
+
+  // Back in idle, with the share button hovered in the last screen.
+  ASSERT_TRUE(WindowPixelBecomes(window, kShareBodyX, kShareBodyY, hovered, kTolerance));
+  Click(dpy(), Button1);
+  const int exit = program().WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  ASSERT_TRUE(WaitForOpenerCalls(1)) << "the share address was never opened\n" << ProgramOutput();
+  EXPECT_EQ(OpenerCalls(), (std::vector<std::vector<std::string>>{{kShareAddress}}));
+}
+
+TEST_F(MenuActionsTest, HelpKeyOpensTheSelectedGamesPageOncePerPressEvenWhenHeld) {
+  constexpr int kSelected = 5;
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(SelectGame(window, kSelected));
+
+  // Held past the server's repeat delay (660 ms), so the key repeats.
+  PressKey(dpy(), XK_h);
+  std::this_thread::sleep_for(kHeldKey);
+  ReleaseKey(dpy(), XK_h);
+  ASSERT_TRUE(WaitForOpenerCalls(1)) << "H opened nothing\n" << ProgramOutput();
+  // A new press opens it again; a held key that had counted more than once
+  // would show up here as a third call. A release followed by a press within
+  // 2 ms is taken for auto-repeat, so the finger rests a moment first.
+  std::this_thread::sleep_for(kBetweenKeyPresses);
+  TapKey(dpy(), XK_h);
+  ASSERT_TRUE(WaitForOpenerCalls(2)) << "a second press of H opened nothing\n" << ProgramOutput();
+  std::this_thread::sleep_for(kQuietPeriod);
+
+  const std::string help = HelpAddressOf(kSelected);
+  EXPECT_EQ(OpenerCalls(), (std::vector<std::vector<std::string>>{{help}, {help}}));
+  EXPECT_TRUE(program().Running()) << "the menu must stay open\n" << ProgramOutput();
+  EXPECT_TRUE(PreviewShown(window, kSelected)) << "and keep the game selected";
+}
+
+TEST_F(MenuActionsTest, HelpKeyInIdleOpensNothing) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  TapKey(dpy(), XK_h);
+
+  // The press above is handled before the selection below; only the press
+  // made with a game selected may open anything.
+  ASSERT_TRUE(SelectGame(window, 0));
+  TapKey(dpy(), XK_h);
+  ASSERT_TRUE(WaitForOpenerCalls(1)) << "H with a game selected opened nothing\n" << ProgramOutput();
+  std::this_thread::sleep_for(kQuietPeriod);
+  EXPECT_EQ(OpenerCalls(), (std::vector<std::vector<std::string>>{{HelpAddressOf(0)}}));
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+}
+
+}  // namespace
+}  // namespace e2e
