@@ -1,0 +1,267 @@
+// The bench driver: one private Xvfb, a throw-away copy of the program folder
+// (the probe game in every game folder, the traced menu and the reference
+// beside the menu), every figure measured from outside, then a table and one
+// "bench: NAME VALUE UNIT" line per figure for scripts.
+// Usage: bench-driver --dist DIR --traced EXE --reference EXE --probe EXE
+//        [--runs N] [--seconds S] [--clicks N] [--launches N]
+//        [--only ttff,load,pacing,panel,game] [--keep]
+// --keep leaves the work folder (logs, frame trace) in place and names it.
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "measures.h"
+#include "process.h"
+#include "report.h"
+#include "xserver.h"
+
+namespace {
+
+using namespace bench;
+
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+
+// The menu's screen as the bench knows it, in window coordinates. The
+// background shows through at these points in the menu as in the reference.
+constexpr Point kBackgroundPoints[] = {{8, 8},     {792, 8},   {8, 592},   {792, 592},
+                                       {420, 300}, {420, 560}, {600, 585}, {480, 20}};
+constexpr const char* kGames[] = {"viking",  "rocket", "coupon",    "siege_squad", "lockout",
+                                  "movie_mogul", "penny", "solitaire", "harbour", "disco_comets"};
+constexpr Point kListButton{590, 68};  // the first button's centre
+constexpr int kListRowSpacing = 50;
+constexpr Point kPreviewCorner{100, 148};  // 280 x 160, centred on the panel
+constexpr Point kLaunchButton{240, 515};
+constexpr Point kRest{720, 580};  // over no button
+constexpr Point kSweepFrom{500, 50};
+constexpr Point kSweepTo{680, 545};
+
+struct Options {
+  std::map<std::string, std::string> paths;
+  int runs = 12;
+  double seconds = 10;
+  int clicks = 22;
+  int launches = 6;
+  std::string only;  // comma-separated figure groups; empty for all
+  bool keep = false;
+
+  bool Wants(const std::string& group) const {
+    return only.empty() || ("," + only + ",").find("," + group + ",") != std::string::npos;
+  }
+};
+
+struct RgbPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+  Rgb At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+RgbPicture DecodePng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  RgbPicture picture;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  return picture;
+}
+
+Point Add(Point origin, Point at) { return {origin.x + at.x, origin.y + at.y}; }
+
+// Pure black in the background is masked out by the menu, so only coloured
+// points say that the background is on the screen.
+std::vector<PixelCheck> BackgroundChecks(const RgbPicture& splash, Point origin) {
+  std::vector<PixelCheck> checks;
+  for (const Point& at : kBackgroundPoints) {
+    const Rgb colour = splash.At(at.x, at.y);
+    if (colour.r + colour.g + colour.b < 30) continue;
+    const Point root = Add(origin, at);
+    checks.push_back({root.x, root.y, colour});
+  }
+  return checks;
+}
+
+// A 4 x 3 grid over the preview picture.
+std::vector<PixelCheck> PanelChecks(const RgbPicture& preview, Point origin) {
+  std::vector<PixelCheck> checks;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      const int x = preview.width * (2 * column + 1) / 8;
+      const int y = preview.height * (2 * row + 1) / 6;
+      const Point root = Add(origin, {kPreviewCorner.x + x, kPreviewCorner.y + y});
+      checks.push_back({root.x, root.y, preview.At(x, y)});
+    }
+  }
+  return checks;
+}
+
+// The machine's one-minute load average: the figures are only as steady as
+// the machine they were taken on.
+double LoadAverage() {
+  double load = NAN;
+  if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(file, "%lf", &load) != 1) load = NAN;
+    std::fclose(file);
+  }
+  return load;
+}
+
+void Progress(const char* what) {
+  std::fprintf(stderr, "[bench] %s\n", what);
+  std::fflush(stderr);
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--keep") {
+      options.keep = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) return false;
+    const char* value = argv[i + 1];
+    if (name == "--runs") options.runs = std::atoi(value);
+    else if (name == "--seconds") options.seconds = std::atof(value);
+    else if (name == "--clicks") options.clicks = std::atoi(value);
+    else if (name == "--launches") options.launches = std::atoi(value);
+    else if (name == "--only") options.only = value;
+    else options.paths[name] = value;
+  }
+  for (const char* required : {"--dist", "--traced", "--reference", "--probe"}) {
+    if (!options.paths.count(required)) {
+      std::fprintf(stderr, "bench-driver: %s is required\n", required);
+      return false;
+    }
+  }
+  return options.runs > 0 && options.seconds > 0 && options.clicks > 0 && options.launches > 0;
+}
+
+// The program folder copied, the traced menu and the reference put beside the
+// menu, and the probe game in place of every game.
+bool StageProgram(const Options& options, const fs::path& program) {
+  std::error_code error;
+  fs::copy(options.paths.at("--dist"), program, fs::copy_options::recursive, error);
+  if (error) return false;
+  const auto replace = fs::copy_options::overwrite_existing;
+  fs::copy_file(options.paths.at("--traced"), program / "pocket-pastimes-traced", replace, error);
+  fs::copy_file(options.paths.at("--reference"), program / "bench-reference", replace, error);
+  for (const char* game : kGames) {
+    fs::create_directories(program / "games" / game, error);
+    fs::copy_file(options.paths.at("--probe"), program / "games" / game / (std::string(game) + ".exe"),
+                  replace, error);
+  }
+  return !error;
+}
+
+}  // namespace
+
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
+  TempDir temp;
+  if (options.keep) {
+    temp.Keep();
+    std::fprintf(stderr, "[bench] work folder kept: %s\n", temp.path().c_str());
+  }
+  const fs::path program = temp.path() / "program";
+  if (temp.path().empty() || !StageProgram(options, program)) {
+    std::fprintf(stderr, "bench-driver: cannot stage the program folder in %s\n", temp.path().c_str());
+    return 1;
+  }
+  Xvfb x(temp.path() / "xvfb.log");
+  if (!x.ok()) {
+    std::fprintf(stderr, "bench-driver: Xvfb did not start\n");
+    return 1;
+  }
+  const Point origin{(x.width() - kWindowWidth) / 2, (x.height() - kWindowHeight) / 2};
+
+  Scene scene;
+  scene.firstFrame = BackgroundChecks(DecodePng(program / "menu/splash1.png"), origin);
+  scene.rest = Add(origin, kRest);
+  scene.sweepFrom = Add(origin, kSweepFrom);
+  scene.sweepTo = Add(origin, kSweepTo);
+  std::vector<PanelTarget> targets;
+  for (int i = 0; i < static_cast<int>(std::size(kGames)); ++i) {
+    const RgbPicture preview = DecodePng(program / "menu/previews" / (std::string(kGames[i]) + ".png"));
+    if (preview.rgb.empty()) continue;
+    targets.push_back({Add(origin, {kListButton.x, kListButton.y + i * kListRowSpacing}),
+                       PanelChecks(preview, origin)});
+  }
+  if (scene.firstFrame.size() < 4 || targets.size() < 2) {
+    std::fprintf(stderr, "bench-driver: the menu's art does not give enough points to watch\n");
+    return 1;
+  }
+
+  const std::string display = "DISPLAY=" + x.name();
+  const fs::path probeFile = temp.path() / "probe-started";
+  const fs::path traceFile = temp.path() / "frames";
+  const Launch menu{{(program / "pocket-pastimes").string()},
+                    {display, "BENCH_PROBE_OUT=" + probeFile.string()},
+                    temp.path() / "menu.log"};
+  const Launch traced{{(program / "pocket-pastimes-traced").string()},
+                      {display, "POCKET_FRAME_TRACE=" + traceFile.string()},
+                      temp.path() / "traced.log"};
+  const Launch reference{{(program / "bench-reference").string(), (program / "menu/splash1.png").string()},
+                         {display},
+                         temp.path() / "reference.log"};
+
+  Figures figures;
+  figures.display = x.name();
+  figures.loadBefore = LoadAverage();
+  if (options.Wants("ttff")) {
+    Progress("time to first frame");
+    // One unrecorded run each fills the file cache; then the two alternate,
+    // so a change in the machine's load reaches both alike.
+    TimeToFirstFrame(x, menu, scene);
+    TimeToFirstFrame(x, reference, scene);
+    for (int run = 0; run < options.runs; ++run) {
+      const bool menuFirst = run % 2 == 0;
+      const auto first = TimeToFirstFrame(x, menuFirst ? menu : reference, scene);
+      const auto second = TimeToFirstFrame(x, menuFirst ? reference : menu, scene);
+      if (first) (menuFirst ? figures.ttffMenu : figures.ttffReference).push_back(*first);
+      if (second) (menuFirst ? figures.ttffReference : figures.ttffMenu).push_back(*second);
+    }
+    figures.runs = options.runs;
+  }
+  if (options.Wants("load")) {
+    figures.loadAsked = true;
+    Progress("CPU and memory: reference");
+    figures.referenceLoad = MeasureLoad(x, reference, scene, options.seconds);
+    Progress("CPU and memory: menu");
+    figures.menuLoad = MeasureLoad(x, menu, scene, options.seconds);
+  }
+  if (options.Wants("pacing")) {
+    figures.pacingAsked = true;
+    Progress("frame pacing");
+    figures.pacing = MeasurePacing(x, traced, scene, traceFile, options.seconds);
+  }
+  if (options.Wants("panel")) {
+    Progress("click to panel");
+    figures.panel = ClickToPanel(x, menu, scene, targets, options.clicks);
+    figures.panelClicks = options.clicks;
+  }
+  if (options.Wants("game")) {
+    Progress("click to game");
+    figures.game = ClickToGame(x, menu, scene, targets, Add(origin, kLaunchButton), probeFile,
+                               options.launches);
+    figures.gameRuns = options.launches;
+  }
+  figures.loadAfter = LoadAverage();
+  return PrintReport(figures) ? 0 : 1;
+}
