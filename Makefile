@@ -4,6 +4,8 @@
 # make bench  build in Release and run the benchmarks
 # make art    redraw the menu pictures from assets/art
 # make package  build in Release and make the .deb and .tar.gz (build-package/packages/)
+# make test-sanitize  every test under AddressSanitizer, UBSan and LeakSanitizer
+# make fuzz     fuzz the picture and font loaders, FUZZ_SECONDS each
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -39,4 +41,36 @@ package: deps
 	cd build-package && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) build-release build-package
+	rm -rf $(BUILD_DIR) build-release build-package build-sanitize build-fuzz
+
+# The sanitizers are gcc's own. Leaks of third-party libraries are suppressed
+# by library name in tests/sanitize/lsan.supp; never ours.
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+FUZZ_SECONDS ?= 300
+
+.PHONY: test-sanitize fuzz
+
+test-sanitize: deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# One fuzzer at a time; new inputs collect in build-fuzz/corpus, findings in
+# build-fuzz/findings (see tests/fuzz/README.md).
+fuzz:
+	@scripts/install-deps --fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPOCKET_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_png fuzz_font
+	for kind in png font; do \
+	  mkdir -p build-fuzz/corpus/$$kind build-fuzz/findings && \
+	  build-fuzz/tests/fuzz/fuzz_$$kind -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
+	    -dict=tests/fuzz/$$kind.dict -artifact_prefix=build-fuzz/findings/$$kind- \
+	    build-fuzz/corpus/$$kind tests/fuzz/corpus/$$kind || exit 1; \
+	done

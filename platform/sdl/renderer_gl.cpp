@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/core/quad.h"
 #include "platform/font.h"
@@ -298,10 +301,28 @@ void GlRenderer::BlitToWindow() {
   SDL_GL_SwapWindow(window_);
 }
 
+// With POCKET_GL_CHECK=1 (long runs, bug hunts) every OpenGL error is
+// written to standard error once per presented frame. Reading errors back
+// waits for the driver, so it is off otherwise.
+static bool GlCheckRequested() {
+  static const bool requested = [] {
+    const char* value = std::getenv("POCKET_GL_CHECK");
+    return value && std::string_view(value) == "1";
+  }();
+  return requested;
+}
+
+static void ReportGlErrors() {
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    std::fprintf(stderr, "pocket-pastimes: OpenGL error 0x%04X\n", error);
+  }
+}
+
 void GlRenderer::Present() {
   Flush();
   BlitToWindow();
   drawnSincePresent_ = false;
+  if (GlCheckRequested()) ReportGlErrors();
 }
 
 void GlRenderer::ShowAgain() {

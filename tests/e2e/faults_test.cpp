@@ -1,0 +1,383 @@
+// Faults from outside the menu, seen from outside: its X server going away,
+// damaged or odd files in menu/, and games that cannot start. However it
+// goes, the menu ends by itself, on time, and leaves no process behind.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+constexpr Rgb kPointerPixel{0, 0, 153};
+// The first list button (Viking Pogo Derby) and the launch button's test
+// point, in window coordinates.
+constexpr int kFirstGameX = 590;
+constexpr int kFirstGameY = 68;
+constexpr int kLaunchX = 240;
+constexpr int kLaunchY = 520;
+// A point only the background covers.
+constexpr int kBackgroundX = 20;
+constexpr int kBackgroundY = 580;
+
+// Children of this process other than X servers, with their state letters.
+// With this process a subreaper, whatever the menu started and left behind
+// shows up here once the menu has ended.
+std::vector<std::pair<pid_t, char>> StrayChildren() {
+  std::vector<std::pair<pid_t, char>> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent != getpid() || text.substr(open + 1, close - open - 1) == "Xvfb") continue;
+    found.emplace_back(std::stoi(name), state);
+  }
+  return found;
+}
+
+std::string Describe(const std::vector<std::pair<pid_t, char>>& children) {
+  std::string text;
+  for (const auto& [pid, state] : children) {
+    text += " " + std::to_string(pid) + " (" + state + ")";
+  }
+  return text.empty() ? " none" : text;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class FaultsTest : public E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    // Orphans of the menu become this process's children, where the test
+    // can see them, instead of init's.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  }
+  void TearDown() override {
+    E2eTest::TearDown();
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+  }
+
+  // The menu's first frame: the staged background at a background point.
+  ::testing::AssertionResult FirstFrameShown(Window window) {
+    const std::optional<RgbImage> splash = LoadPngFile(stage().dir() / "menu/splash1.png");
+    if (!splash) return ::testing::AssertionFailure() << "the staged splash does not decode";
+    return WindowPixelBecomes(window, kBackgroundX, kBackgroundY,
+                              splash->At(kBackgroundX, kBackgroundY), 1, Ms(10000));
+  }
+
+  // Starts the menu and waits until it runs its frame loop; 0 on failure.
+  Window StartMenu() {
+    StartProgram();
+    const Window window = WaitForMenuWindow();
+    if (window == 0) return 0;
+    EXPECT_TRUE(FirstFrameShown(window));
+    return window;
+  }
+
+  // Clicks at a point once a frame with the pointer there has been drawn:
+  // a click acts on what the last frame found under the pointer.
+  void ClickAt(Window window, int x, int y) {
+    MovePointer(dpy(), window, x, y);
+    ASSERT_TRUE(WindowPixelBecomes(window, x, y, kPointerPixel, 0));
+    Click(dpy(), Button1);
+  }
+
+  // Selects the first game and clicks the launch button.
+  void LaunchFirstGame(Window window) {
+    ClickAt(window, kFirstGameX, kFirstGameY);
+    ClickAt(window, kLaunchX, kLaunchY);
+  }
+
+  // Launches the first game and expects the menu to end with 0, silently,
+  // leaving no process behind.
+  void ExpectLaunchEndsTheMenu(const char* what) {
+    SCOPED_TRACE(what);
+    const Window window = StartMenu();
+    ASSERT_NE(window, 0u);
+    LaunchFirstGame(window);
+    const int exit = program().WaitForExit(Ms(5000));
+    EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+    EXPECT_EQ(program().Stderr(), "") << ProgramOutput();
+    const auto strays = StrayChildren();
+    EXPECT_TRUE(strays.empty()) << "left behind:" << Describe(strays);
+  }
+};
+
+// ---- Games that cannot start -----------------------------------------------
+
+TEST_F(FaultsTest, MissingGameFolderStillEndsTheMenuWithZero) {
+  fs::remove_all(stage().dir() / "games/viking");
+  ExpectLaunchEndsTheMenu("games/viking removed");
+}
+
+struct UnstartableCase {
+  const char* name;
+  void (*install)(const fs::path& exe);
+};
+
+const UnstartableCase kUnstartable[] = {
+    {"NotExecutable",
+     [](const fs::path& exe) { fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_write); }},
+    {"Missing", [](const fs::path& exe) { fs::remove(exe); }},
+    {"ADirectory",
+     [](const fs::path& exe) {
+       fs::remove(exe);
+       fs::create_directory(exe);
+     }},
+    {"NoKnownFormat",
+     [](const fs::path& exe) {
+       WriteFile(exe, "this is not a program\n");
+       fs::permissions(exe, fs::perms::owner_all);
+     }},
+};
+
+class UnstartableGameTest : public FaultsTest,
+                            public ::testing::WithParamInterface<UnstartableCase> {};
+
+TEST_P(UnstartableGameTest, EndsTheMenuWithZeroAndNothingLeftBehind) {
+  const fs::path exe = stage().dir() / "games/viking/viking.exe";
+  ASSERT_TRUE(fs::exists(exe));
+  GetParam().install(exe);
+  ExpectLaunchEndsTheMenu(GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnstartableGameTest, ::testing::ValuesIn(kUnstartable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stand-in game that writes down its process id and then stays up until
+// the test ends it.
+constexpr const char* kLingeringGame =
+    "#!/bin/sh\n"
+    "echo $$ > \"$GAME_PID_FILE.partial\" && mv \"$GAME_PID_FILE.partial\" \"$GAME_PID_FILE\"\n"
+    "exec sleep 60\n";
+
+TEST_F(FaultsTest, StartedGameKeepsRunningAfterTheMenuEnds) {
+  const fs::path exe = stage().dir() / "games/viking/viking.exe";
+  WriteFile(exe, kLingeringGame);
+  fs::permissions(exe, fs::perms::owner_all);
+  const fs::path pidFile = temp() / "game.pid";
+  ProgramOptions options = DefaultOptions();
+  options.env.emplace_back("GAME_PID_FILE", pidFile.string());
+  StartProgram(options);
+  const Window window = WaitForMenuWindow();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(FirstFrameShown(window));
+  LaunchFirstGame(window);
+
+  const int exit = program().WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(pidFile); }, Ms(5000)))
+      << "the game did not start\n" << ProgramOutput();
+  const pid_t game = std::stoi(ReadFile(pidFile));
+  // The menu has ended; the game is still there, and not a zombie.
+  const auto strays = StrayChildren();
+  ASSERT_EQ(strays.size(), 1u) << "expected only the game:" << Describe(strays);
+  EXPECT_EQ(strays.front().first, game);
+  EXPECT_NE(strays.front().second, 'Z') << "the game ended with the menu";
+  kill(game, SIGTERM);
+  waitpid(game, nullptr, 0);
+}
+
+// ---- The X server going away -------------------------------------------------
+
+// An X server of the test's own, so that the test's connection to the
+// fixture's server survives this one being killed.
+class PrivateXServer {
+ public:
+  explicit PrivateXServer(const fs::path& log) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
+                          "-screen", "0", "1024x768x24", nullptr};
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char buffer[16];
+    for (ssize_t got; pid_ > 0 && number.find('\n') == std::string::npos &&
+                      (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+      number.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+  }
+  ~PrivateXServer() { Kill(); }
+
+  const std::string& name() const { return name_; }
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+TEST_F(FaultsTest, XServerGoingAwayEndsTheMenuPromptlyWithALine) {
+  PrivateXServer server(temp() / "private-xvfb.log");
+  ASSERT_FALSE(server.name().empty()) << "no private X server";
+  ProgramOptions options = DefaultOptions();
+  options.display = server.name();
+  StartProgram(options);
+  {
+    Display* display = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(display, nullptr);
+    const Window window = FindWindowByTitle(display, kTitle, Ms(10000));
+    // The frame loop runs once the background shows anywhere.
+    const bool drawing = window != 0 && WaitForPixel(
+        display, ClientGeometry(display, window).x + kBackgroundX,
+        ClientGeometry(display, window).y + kBackgroundY,
+        [](Rgb colour) { return colour != Rgb{0, 0, 0}; }, Ms(10000));
+    XCloseDisplay(display);
+    ASSERT_TRUE(drawing) << "the menu never drew\n" << ProgramOutput();
+  }
+  ASSERT_TRUE(program().Running());
+
+  server.Kill();
+  const int exit = program().WaitForExit(Ms(3000));
+  EXPECT_NE(exit, kTimedOut) << "the menu hung without its X server\n" << ProgramOutput();
+  EXPECT_NE(program().Stderr(), "") << "nothing said on standard error";
+  EXPECT_FALSE(Contains(program().Stderr(), "Sanitizer")) << ProgramOutput();
+  const auto strays = StrayChildren();
+  EXPECT_TRUE(strays.empty()) << "left behind:" << Describe(strays);
+}
+
+// ---- Damaged files in menu/ ----------------------------------------------------
+
+// A PNG whose IHDR claims 100000 x 100000 pixels, with a CRC that matches.
+std::string EnormousPng() {
+  const std::string ihdr("IHDR\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00", 17);
+  std::string file = std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12) + ihdr;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), 17);
+  for (int shift = 24; shift >= 0; shift -= 8) file += static_cast<char>((crc >> shift) & 0xFF);
+  return file;
+}
+
+enum class Damage { kEmpty, kDirectory, kGarbage, kBadCrc, kEnormous, kTruncated };
+
+void Apply(const StagedProgram& stage, const std::string& file, Damage damage) {
+  const fs::path path = stage.dir() / file;
+  switch (damage) {
+    case Damage::kEmpty: stage.ReplaceFile(file, ""); break;
+    case Damage::kDirectory:
+      fs::remove(path);
+      fs::create_directory(path);
+      break;
+    case Damage::kGarbage: stage.ReplaceFile(file, std::string(3000, '\x5A')); break;
+    case Damage::kBadCrc: {
+      // The last byte of the IHDR chunk's CRC.
+      std::string bytes = ReadFile(path);
+      bytes[32] = static_cast<char>(bytes[32] ^ 0x01);
+      stage.ReplaceFile(file, bytes);
+      break;
+    }
+    case Damage::kEnormous: stage.ReplaceFile(file, EnormousPng()); break;
+    case Damage::kTruncated: stage.TruncateFile(file, fs::file_size(path) / 3); break;
+  }
+}
+
+struct DamageCase {
+  const char* name;
+  const char* file;
+  Damage damage;
+};
+
+// Pictures the menu cannot do without: start-up stops and names the file.
+const DamageCase kRequiredDamage[] = {
+    {"EmptyTitle", "menu/title.png", Damage::kEmpty},
+    {"ArrowIsADirectory", "menu/arrow.png", Damage::kDirectory},
+    {"BadCrcInLaunchButton", "menu/button_play.png", Damage::kBadCrc},
+    {"GarbageBlurb", "menu/previews/blurb.png", Damage::kGarbage},
+    {"EnormousSplash", "menu/splash1.png", Damage::kEnormous},
+};
+
+class RequiredPictureDamageTest : public FaultsTest,
+                                  public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(RequiredPictureDamageTest, StartUpFailsNamingTheFile) {
+  Apply(stage(), GetParam().file, GetParam().damage);
+  Program& program = StartProgram();
+  // The failure is shown in a box that waits to be dismissed.
+  const Window box = WaitForWindow(
+      dpy(), [&](Window window) { return ClientGeometry(dpy(), window).width != kWidth; },
+      Ms(10000));
+  ASSERT_NE(box, 0u) << "no message box\n" << ProgramOutput();
+  SendDeleteWindow(dpy(), box);
+  const int exit = program.WaitForExit(Ms(5000));
+  EXPECT_GT(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  const std::string error = program.Stderr();
+  EXPECT_TRUE(Contains(error, GetParam().file)) << ProgramOutput();
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << ProgramOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RequiredPictureDamageTest, ::testing::ValuesIn(kRequiredDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files the menu does without: it runs on, draws and ends normally.
+const DamageCase kSurvivableDamage[] = {
+    {"GarbagePreview", "menu/previews/viking.png", Damage::kGarbage},
+    {"PreviewIsADirectory", "menu/previews/viking.png", Damage::kDirectory},
+    {"TruncatedFont", "menu/trebucbd.ttf", Damage::kTruncated},
+    {"FontIsADirectory", "menu/trebucbd.ttf", Damage::kDirectory},
+    {"EnormousIcon", "menu/icon.png", Damage::kEnormous},
+};
+
+class SurvivableDamageTest : public FaultsTest,
+                             public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SurvivableDamageTest, MenuRunsAndEndsNormally) {
+  Apply(stage(), GetParam().file, GetParam().damage);
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  // Selecting the first game draws its preview (if any) and its texts.
+  ClickAt(window, kFirstGameX, kFirstGameY);
+  MovePointer(dpy(), window, 100, 590);
+  EXPECT_TRUE(WindowPixelBecomes(window, 100, 590, kPointerPixel, 0))
+      << "the menu stopped drawing";
+  ASSERT_TRUE(program().Running()) << ProgramOutput();
+
+  TapKey(dpy(), XK_Escape, Ms(100));
+  const int exit = program().WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  EXPECT_EQ(program().Stderr(), "") << ProgramOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SurvivableDamageTest, ::testing::ValuesIn(kSurvivableDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
