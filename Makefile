@@ -6,6 +6,7 @@
 # make package  build in Release and make the .deb and .tar.gz (build-package/packages/)
 # make test-sanitize  every test under AddressSanitizer, UBSan and LeakSanitizer
 # make fuzz     fuzz the picture and font loaders, FUZZ_SECONDS each
+# make soak     run the menu for SOAK_FRAMES frames under Xvfb and report its memory
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -44,21 +45,30 @@ clean:
 	rm -rf $(BUILD_DIR) build-release build-package build-sanitize build-fuzz
 
 # The sanitizers are gcc's own. Leaks of third-party libraries are suppressed
-# by library name in tests/sanitize/lsan.supp; never ours.
+# by library name in tests/sanitize/lsan.supp; never ours. Every report, from
+# a test or from a program a test started, lands in SANITIZE_REPORTS, and any
+# report there fails the run, whatever the test made of the exit code.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1 \
+SANITIZE_REPORTS = $(CURDIR)/build-sanitize/sanitizer-reports
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:log_path=$(SANITIZE_REPORTS)/asan \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SANITIZE_REPORTS)/ubsan
 FUZZ_SECONDS ?= 300
+SOAK_FRAMES ?= 36000
 
-.PHONY: test-sanitize fuzz
+.PHONY: test-sanitize fuzz soak
 
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+	rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
+	cd build-sanitize && status=0 && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) || status=$$?; \
+	for report in $(SANITIZE_REPORTS)/*; do \
+	  [ -f "$$report" ] && { echo "== sanitizer report $$report"; cat "$$report"; status=1; }; \
+	done; \
+	exit $$status
 
 # One fuzzer at a time; new inputs collect in build-fuzz/corpus, findings in
 # build-fuzz/findings (see tests/fuzz/README.md).
@@ -74,3 +84,9 @@ fuzz:
 	    -dict=tests/fuzz/$$kind.dict -artifact_prefix=build-fuzz/findings/$$kind- \
 	    build-fuzz/corpus/$$kind tests/fuzz/corpus/$$kind || exit 1; \
 	done
+
+# Ten minutes at 60 Hz by default; prints the resident memory figures and
+# fails when memory grew after warm-up or OpenGL reported an error.
+soak: build
+	cmake --build $(BUILD_DIR) --target soak_driver
+	$(BUILD_DIR)/tests/soak/soak_driver --frames $(SOAK_FRAMES) --program $(BUILD_DIR)/dist/pocket-pastimes

@@ -1,0 +1,391 @@
+// The long run (make soak): the real menu under a private Xvfb for a given
+// number of frames at 60 Hz, with the pointer always moving, games selected
+// and cleared, and help pages opened through a stand-in opener. Reports the
+// menu's resident memory at the start, after warm-up and at the end, and any
+// OpenGL error it reported (it runs with POCKET_GL_CHECK=1). Exits 0 when
+// memory held flat after warm-up and no OpenGL error was seen.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr const char* kTitle = "Festival of Pocket Pastimes!";
+constexpr int kFramesPerSecond = 60;
+constexpr int kWarmUpFrames = 60 * kFramesPerSecond;
+constexpr long kAllowedGrowthKb = 1024;
+// Menu layout, window coordinates: the list buttons and a point with no
+// button that clears the selection. The pointer wanders everywhere, but
+// clicks only there, never on the share or launch buttons.
+constexpr int kListX = 590;
+constexpr int kListY = 68;
+constexpr int kListStep = 50;
+constexpr int kGames = 10;
+constexpr int kClearX = 400;
+constexpr int kClearY = 585;
+
+struct Options {
+  long frames = 36000;
+  fs::path program;
+};
+
+// The processes this driver started, ended by Fail so that none outlives it.
+struct Started {
+  pid_t xvfb = -1;
+  pid_t menu = -1;
+};
+Started started;
+
+void Fail(const std::string& what) {
+  std::fprintf(stderr, "soak: %s\n", what.c_str());
+  for (const pid_t pid : {started.menu, started.xvfb}) {
+    if (pid <= 0) continue;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  std::exit(2);
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--frames") {
+      options.frames = std::atol(argv[i + 1]);
+    } else if (name == "--program") {
+      options.program = fs::absolute(argv[i + 1]);
+    } else {
+      Fail("unknown option " + name);
+    }
+  }
+  if (options.program.empty() || options.frames <= kWarmUpFrames)
+    Fail("usage: soak_driver --program PATH [--frames N, more than " +
+         std::to_string(kWarmUpFrames) + "]");
+  return options;
+}
+
+std::size_t EnvironmentSize() {
+  std::size_t size = 0;
+  while (environ[size]) ++size;
+  return size;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            posix_spawn_file_actions_t* actions) {
+  std::vector<char*> args, vars;
+  for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
+  for (const std::string& var : env) vars.push_back(const_cast<char*>(var.c_str()));
+  args.push_back(nullptr);
+  vars.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // Started from a script with &, SIGINT may arrive ignored; give it back.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, args[0], actions, &attributes, args.data(), vars.data());
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) Fail("cannot start " + argv[0] + ": " + std::strerror(error));
+  return pid;
+}
+
+// A private Xvfb; returns its pid and sets `display` to ":N".
+pid_t StartXvfb(const fs::path& log, std::string& display) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) Fail("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  std::vector<std::string> env(environ, environ + EnvironmentSize());
+  const pid_t pid = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen",
+                           "0", "1024x768x24"},
+                          env, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string number;
+  char buffer[16];
+  pollfd ready{fds[0], POLLIN, 0};
+  while (number.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0) {
+    const ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    number.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fds[0]);
+  if (number.find('\n') == std::string::npos) Fail("Xvfb did not start; see " + log.string());
+  display = ":" + number.substr(0, number.find('\n'));
+  return pid;
+}
+
+// The menu, with the stand-in opener first in PATH and OpenGL checks on.
+pid_t StartMenu(const Options& options, const std::string& display, const fs::path& work) {
+  std::vector<std::string> env;
+  for (char** var = environ; *var; ++var) {
+    const std::string entry = *var;
+    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+        entry.rfind("PATH=", 0) == 0 || entry.rfind("SDL_VIDEODRIVER=", 0) == 0)
+      continue;
+    env.push_back(entry);
+  }
+  const char* path = std::getenv("PATH");
+  env.push_back("DISPLAY=" + display);
+  env.push_back("PATH=" + (work / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
+  env.push_back("POCKET_GL_CHECK=1");
+  env.push_back("SOAK_OPENER_LOG=" + (work / "opened.txt").string());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (work / "menu-stdout.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (work / "menu-stderr.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const pid_t pid = Spawn({options.program.string()}, env, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+void WriteOpener(const fs::path& work) {
+  fs::create_directories(work / "bin");
+  const fs::path opener = work / "bin/xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$SOAK_OPENER_LOG\"\n";
+  fs::permissions(opener, fs::perms::owner_all);
+}
+
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+std::string NetWmName(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
+                         False, XInternAtom(display, "UTF8_STRING", False), &type, &format,
+                         &items, &after, &data) == Success && data) {
+    name.assign(reinterpret_cast<const char*>(data), items);
+  }
+  if (data) XFree(data);
+  return name;
+}
+
+Window FindByTitle(Display* display, Window parent) {
+  Window root = 0, up = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    if (NetWmName(display, children[i]) == kTitle) found = children[i];
+    if (!found) found = FindByTitle(display, children[i]);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+struct Counts {
+  long moves = 0;
+  long selections = 0;
+  long clears = 0;
+  long helpPresses = 0;
+};
+
+class Driver {
+ public:
+  Driver(Display* display, Window window) : display_(display) {
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &originX_,
+                          &originY_, &child);
+  }
+
+  void Move(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), originX_ + x, originY_ + y, 0);
+    XFlush(display_);
+    ++counts_.moves;
+  }
+  void Click(int x, int y) {
+    Move(x, y);
+    // A click acts on what the last frame found under the pointer.
+    Pause(milliseconds(60));
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XFlush(display_);
+    Pause(milliseconds(40));
+    XTestFakeButtonEvent(display_, 1, False, 0);
+    XFlush(display_);
+  }
+  void Tap(KeySym key) {
+    const KeyCode code = XKeysymToKeycode(display_, key);
+    XTestFakeKeyEvent(display_, code, True, 0);
+    XFlush(display_);
+    Pause(milliseconds(50));
+    XTestFakeKeyEvent(display_, code, False, 0);
+    XFlush(display_);
+  }
+  void Hold(KeySym key, bool down) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down, 0);
+    XFlush(display_);
+  }
+
+  // One round of the activity: the pointer wanders over the whole window for
+  // a while, then a game is selected, its help page asked for, and (every
+  // other round) the selection cleared.
+  void Round(long round, Clock::time_point until) {
+    for (int step = 0; step < 40 && Clock::now() < until; ++step) {
+      const double t = static_cast<double>(round * 40 + step) * 0.07;
+      Move(400 + static_cast<int>(380 * std::sin(t * 1.3)),
+           300 + static_cast<int>(280 * std::sin(t * 0.9)));
+      Pause(milliseconds(35));
+    }
+    const int game = static_cast<int>(round % kGames);
+    Click(kListX, kListY + game * kListStep);
+    ++counts_.selections;
+    Pause(milliseconds(100));
+    Tap(XK_h);
+    ++counts_.helpPresses;
+    if (round % 2 == 1) {
+      Click(kClearX, kClearY);
+      ++counts_.clears;
+    }
+  }
+
+  const Counts& counts() const { return counts_; }
+
+  static void Pause(milliseconds time) { std::this_thread::sleep_for(time); }
+
+ private:
+  Display* display_;
+  int originX_ = 0;
+  int originY_ = 0;
+  Counts counts_;
+};
+
+long CountLines(const fs::path& file, const std::string& containing) {
+  std::ifstream in(file);
+  long count = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(containing) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseArguments(argc, argv);
+  const fs::path work = fs::temp_directory_path() / ("pocket-soak-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  WriteOpener(work);
+
+  std::string displayName;
+  const pid_t xvfb = StartXvfb(work / "xvfb.log", displayName);
+  started.xvfb = xvfb;
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (!display) Fail("cannot connect to " + displayName);
+  const pid_t menu = StartMenu(options, displayName, work);
+  started.menu = menu;
+
+  Window window = 0;
+  for (auto deadline = Clock::now() + std::chrono::seconds(20);
+       !window && Clock::now() < deadline; Driver::Pause(milliseconds(50))) {
+    window = FindByTitle(display, DefaultRootWindow(display));
+  }
+  if (!window) Fail("the menu's window did not appear; see " + (work / "menu-stderr.txt").string());
+  Driver::Pause(milliseconds(1000));
+  Driver driver(display, window);
+
+  const auto start = Clock::now();
+  const auto runTime = milliseconds(options.frames * 1000 / kFramesPerSecond);
+  const auto warmUpEnd = start + milliseconds(kWarmUpFrames * 1000 / kFramesPerSecond);
+  const long startKb = ResidentKb(menu);
+  long warmKb = -1, peakKb = startKb;
+  std::printf("soak: %ld frames at %d Hz (%ld s), display %s, work folder %s\n", options.frames,
+              kFramesPerSecond, static_cast<long>(runTime.count() / 1000), displayName.c_str(),
+              work.c_str());
+  std::fflush(stdout);
+  for (long round = 0; Clock::now() < start + runTime; ++round) {
+    if (ResidentKb(menu) < 0) Fail("the menu ended during the run");
+    driver.Round(round, start + runTime);
+    if (warmKb < 0 && Clock::now() >= warmUpEnd) warmKb = ResidentKb(menu);
+    peakKb = std::max(peakKb, ResidentKb(menu));
+    if (round % 200 == 0) {
+      std::printf("soak: %3lds resident %.1f MB\n",
+                  static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        Clock::now() - start).count()),
+                  Mb(ResidentKb(menu)));
+      std::fflush(stdout);
+    }
+  }
+  const long endKb = ResidentKb(menu);
+
+  // Esc held across a few frames ends the menu.
+  driver.Hold(XK_Escape, true);
+  int status = 0;
+  pid_t ended = 0;
+  for (auto deadline = Clock::now() + std::chrono::seconds(10);
+       (ended = waitpid(menu, &status, WNOHANG)) == 0 && Clock::now() < deadline;) {
+    Driver::Pause(milliseconds(20));
+  }
+  driver.Hold(XK_Escape, false);
+  if (ended != menu) {
+    kill(menu, SIGKILL);
+    waitpid(menu, &status, 0);
+  }
+  XCloseDisplay(display);
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+
+  const Counts& counts = driver.counts();
+  const long glErrors = CountLines(work / "menu-stderr.txt", "OpenGL error");
+  const long opened = CountLines(work / "opened.txt", "about.html");
+  const long growthKb = endKb - warmKb;
+  const bool exitedZero = ended == menu && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::printf("soak: %ld pointer moves, %ld selections, %ld clears, %ld help presses, "
+              "%ld help pages opened\n",
+              counts.moves, counts.selections, counts.clears, counts.helpPresses, opened);
+  std::printf("soak: resident memory: start %.1f MB, after warm-up (%d frames) %.1f MB, "
+              "end %.1f MB, peak %.1f MB; growth after warm-up %+ld kB (limit %ld kB)\n",
+              Mb(startKb), kWarmUpFrames, Mb(warmKb), Mb(endKb), Mb(peakKb), growthKb,
+              kAllowedGrowthKb);
+  std::printf("soak: OpenGL errors: %ld\n", glErrors);
+  std::printf("soak: menu ended %s\n", exitedZero ? "with exit code 0" : "badly");
+  const bool passed = growthKb < kAllowedGrowthKb && glErrors == 0 && exitedZero;
+  std::printf("soak: %s\n", passed ? "PASS" : "FAIL");
+  if (passed) fs::remove_all(work);
+  return passed ? 0 : 1;
+}
