@@ -4,15 +4,15 @@
 // "bench: NAME VALUE UNIT" line per figure for scripts.
 // Usage: bench-driver --dist DIR --traced EXE --reference EXE --probe EXE
 //        [--runs N] [--seconds S] [--clicks N] [--launches N]
-//        [--only ttff,load,pacing,panel,game] [--keep]
-// --keep leaves the work folder (logs, frame trace) in place and names it.
+//        [--only ttff,load,pacing,panel,game] [--keep] [--verbose]
+// --keep leaves the work folder (logs, frame trace) in place and names it;
+// --verbose lists every sample on standard error.
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +33,7 @@ constexpr int kWindowHeight = 600;
 // background shows through at these points in the menu as in the reference.
 constexpr Point kBackgroundPoints[] = {{8, 8},     {792, 8},   {8, 592},   {792, 592},
                                        {420, 300}, {420, 560}, {600, 585}, {480, 20}};
+// Catalogue order; keep in step with launcher/catalogue.cpp.
 constexpr const char* kGames[] = {"viking",  "rocket", "coupon",    "siege_squad", "lockout",
                                   "movie_mogul", "penny", "solitaire", "harbour", "disco_comets"};
 constexpr Point kListButton{590, 68};  // the first button's centre
@@ -51,6 +52,7 @@ struct Options {
   int launches = 6;
   std::string only;  // comma-separated figure groups; empty for all
   bool keep = false;
+  bool verbose = false;
 
   bool Wants(const std::string& group) const {
     return only.empty() || ("," + only + ",").find("," + group + ",") != std::string::npos;
@@ -120,6 +122,13 @@ double LoadAverage() {
   return load;
 }
 
+void ListSamples(const Options& options, const char* what, const std::vector<double>& samples) {
+  if (!options.verbose) return;
+  std::fprintf(stderr, "[bench] %s:", what);
+  for (const double sample : samples) std::fprintf(stderr, " %.2f", sample);
+  std::fprintf(stderr, "\n");
+}
+
 void Progress(const char* what) {
   std::fprintf(stderr, "[bench] %s\n", what);
   std::fflush(stderr);
@@ -128,8 +137,8 @@ void Progress(const char* what) {
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
-    if (name == "--keep") {
-      options.keep = true;
+    if (name == "--keep" || name == "--verbose") {
+      (name == "--keep" ? options.keep : options.verbose) = true;
       --i;
       continue;
     }
@@ -238,6 +247,8 @@ int main(int argc, char** argv) {
       if (second) (menuFirst ? figures.ttffReference : figures.ttffMenu).push_back(*second);
     }
     figures.runs = options.runs;
+    ListSamples(options, "time to first frame, menu (ms)", figures.ttffMenu);
+    ListSamples(options, "time to first frame, reference (ms)", figures.ttffReference);
   }
   if (options.Wants("load")) {
     figures.loadAsked = true;
@@ -255,12 +266,14 @@ int main(int argc, char** argv) {
     Progress("click to panel");
     figures.panel = ClickToPanel(x, menu, scene, targets, options.clicks);
     figures.panelClicks = options.clicks;
+    ListSamples(options, "click to panel (ms)", figures.panel);
   }
   if (options.Wants("game")) {
     Progress("click to game");
     figures.game = ClickToGame(x, menu, scene, targets, Add(origin, kLaunchButton), probeFile,
                                options.launches);
     figures.gameRuns = options.launches;
+    ListSamples(options, "click to game (ms)", figures.game);
   }
   figures.loadAfter = LoadAverage();
   return PrintReport(figures) ? 0 : 1;
