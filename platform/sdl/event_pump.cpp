@@ -1,12 +1,21 @@
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/core/keymap.h"
 #include "platform/input.h"
+#include "platform/system.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {
 namespace {
+
+struct PumpState {
+  std::uint64_t lastPumpMs = ~std::uint64_t{0};
+};
+
+PumpState pump;
 
 void OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
@@ -58,7 +67,15 @@ void OnEvent(const SDL_Event& event) {
 
 }  // namespace
 
+// Every input query processes the window's messages first, and one pass of
+// the menu makes some thirty queries. Asking the X server costs a few system
+// calls even when nothing is waiting, so messages are read at most once per
+// millisecond of the clock: queries made within the same millisecond answer
+// from the same messages, as they would had they been made at once.
 void PumpEvents() {
+  const std::uint64_t now = NowMs();
+  if (now == pump.lastPumpMs) return;
+  pump.lastPumpMs = now;
   SDL_Event event;
   while (SDL_PollEvent(&event)) OnEvent(event);
 }
