@@ -36,13 +36,18 @@ class DrawTarget {
   // (x, y) is the top-left corner of the line box; glyphs follow the scale.
   virtual void DrawText(const FontData& font, std::string_view utf8, float x, float y,
                         const DrawState& state) = 0;
+  // Completes the frame's drawing ahead of its deadline, so that presenting
+  // at the deadline only has to show it.
+  virtual void FinishDrawing() {}
   // Shows the drawing target in the window and keeps it for the next frame.
   virtual void Present() = 0;
 };
 
 // Not owned; null drops drawing.
 void SetDrawTarget(DrawTarget* target);
-// Shows the current target's frame (nothing without a target).
+// Completes the current target's drawing, then shows its frame (nothing
+// without a target).
+void FinishDrawingTarget();
 void PresentDrawTarget();
 
 // While off, drawing operations leave the target alone; the drawing state and

@@ -13,6 +13,7 @@ namespace platform {
 struct SystemHooks {
   std::uint64_t (*nowMs)() = nullptr;                 // a monotonic millisecond clock
   void (*sleepMs)(int ms) = nullptr;                  // no window messages meanwhile
+  void (*sleepUntilMs)(std::uint64_t ms) = nullptr;   // until the clock reads ms, likewise
   void (*openUrl)(const std::string& url) = nullptr;  // hand to the default handler, no wait
   // Starts argv[0] (a path) with argv in the current directory, in its own
   // session, without waiting. False when it could not be started.
@@ -29,6 +30,8 @@ void SetSystemHooks(const SystemHooks& hooks);
 const SystemHooks& CurrentSystemHooks();
 
 void SleepMs(int ms);
+// Sleeps until the clock reads deadlineMs (not at all when it already does).
+void SleepUntilMs(std::uint64_t deadlineMs);
 std::uint64_t NowMs();
 
 // Relative or absolute; backslashes count as slashes and a trailing slash is

@@ -33,6 +33,10 @@ DrawTarget* DrawingTarget() {
 
 void SetDrawTarget(DrawTarget* target) { layer.target = target; }
 
+void FinishDrawingTarget() {
+  if (layer.target) layer.target->FinishDrawing();
+}
+
 void PresentDrawTarget() {
   if (layer.target) layer.target->Present();
 }

@@ -18,9 +18,16 @@ FrameClock frameClock;
 
 void StartFrameClock() { frameClock.pacer = FramePacer(NowMs()); }
 
-void PaceFrame() { SleepMs(static_cast<int>(frameClock.pacer.WaitForNextFrame(NowMs()))); }
+// Sleeping until the deadline itself, not for a number of milliseconds from
+// a clock reading already up to a millisecond old, keeps frames on schedule.
+void PaceFrame() {
+  if (frameClock.pacer.WaitForNextFrame(NowMs()) > 0) SleepUntilMs(frameClock.pacer.Deadline());
+}
 
+// The frame is finished before the wait, so what happens at the deadline is
+// only showing it.
 void PaceAndPresent() {
+  FinishDrawingTarget();
   PaceFrame();
   PresentDrawTarget();
 }

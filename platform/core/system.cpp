@@ -48,6 +48,15 @@ void SleepMs(int ms) {
 
 std::uint64_t NowMs() { return hooks.nowMs ? hooks.nowMs() : 0; }
 
+void SleepUntilMs(std::uint64_t deadlineMs) {
+  if (hooks.sleepUntilMs) {
+    hooks.sleepUntilMs(deadlineMs);
+    return;
+  }
+  const std::uint64_t now = NowMs();
+  if (deadlineMs > now) SleepMs(static_cast<int>(deadlineMs - now));
+}
+
 int ChangeDirectory(const std::string& path) {
   std::string unixPath = path;
   for (char& c : unixPath) {

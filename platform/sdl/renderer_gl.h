@@ -17,6 +17,8 @@ struct SDL_Window;
 
 namespace platform {
 
+class GlTexture;
+
 class GlRenderer final : public DrawTarget {
  public:
   // Creates the framebuffer (cleared to opaque black), the shader and the
@@ -32,6 +34,7 @@ class GlRenderer final : public DrawTarget {
   void FillRect(float x, float y, float width, float height, const DrawState& state) override;
   void DrawText(const FontData& font, std::string_view utf8, float x, float y,
                 const DrawState& state) override;
+  void FinishDrawing() override;
   void Present() override;
 
   // Shows the last presented frame again (after the window was uncovered).
@@ -54,7 +57,7 @@ class GlRenderer final : public DrawTarget {
   void BuildBuffers();
   void BuildFramebuffer();
   void BuildWhiteTexture();
-  GLuint PictureTexture(const PictureData& picture);
+  GlTexture& PictureTexture(const PictureData& picture);
   GLuint FontTexture(const FontData& font);
   void UseBatch(const Batch& batch);
   void AddQuad(const float* xs, const float* ys, float u0, float v0, float u1, float v1,

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +15,23 @@
 namespace platform {
 namespace {
 
-std::uint64_t NowFromSdl() { return SDL_GetTicks64(); }
+// The clock and the deadline sleep share the monotonic clock, so a frame
+// sleeps until its deadline to the microsecond rather than for whole
+// milliseconds counted from a reading that may be nearly one old.
+std::uint64_t NowFromMonotonicClock() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+void SleepUntilOnMonotonicClock(std::uint64_t deadlineMs) {
+  timespec deadline{};
+  deadline.tv_sec = static_cast<time_t>(deadlineMs / 1000u);
+  deadline.tv_nsec = static_cast<long>(deadlineMs % 1000u) * 1000000L;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
 
 void SleepWithSdl(int ms) {
   if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
@@ -45,8 +64,9 @@ void ShowFailureWithSdl(const std::string& message) {
 SystemHooks SdlSystemHooks() {
   SDL_InitSubSystem(SDL_INIT_TIMER);
   SystemHooks hooks;
-  hooks.nowMs = NowFromSdl;
+  hooks.nowMs = NowFromMonotonicClock;
   hooks.sleepMs = SleepWithSdl;
+  hooks.sleepUntilMs = SleepUntilOnMonotonicClock;
   hooks.openUrl = OpenUrlWithSdl;
   hooks.spawn = SpawnDetached;
   hooks.endProgram = EndWithSdl;

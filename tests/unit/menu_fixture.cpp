@@ -22,6 +22,9 @@ void InstallRecordingHooks() {
     Outside().sleeps.push_back(ms);
     Outside().clockMs += static_cast<std::uint64_t>(ms);
   };
+  hooks.sleepUntilMs = [](std::uint64_t deadlineMs) {
+    Outside().clockMs = std::max(Outside().clockMs, deadlineMs);
+  };
   hooks.openUrl = [](const std::string& url) { Outside().opened.push_back(url); };
   hooks.spawn = [](const std::vector<std::string>& argv) {
     Outside().started.push_back(argv);
