@@ -13,7 +13,31 @@
 #include "platform/system.h"
 
 namespace platform {
+
+// A texture owned by a picture or a font. It outlives the renderer when the
+// program exits, so it deletes itself only while the context that made it lives.
+class GlTexture final : public GpuResource {
+ public:
+  explicit GlTexture(std::weak_ptr<int> context) : context_(std::move(context)) {
+    glGenTextures(1, &id_);
+  }
+  ~GlTexture() override {
+    if (!context_.expired()) glDeleteTextures(1, &id_);
+  }
+  GLuint Id() const { return id_; }
+  bool ContextGone() const { return context_.expired(); }
+  // Every pixel has alpha 255.
+  bool opaque = false;
+
+ private:
+  std::weak_ptr<int> context_;
+  GLuint id_ = 0;
+};
+
 namespace {
+
+// Any blend other than alpha blending draws solid.
+constexpr int kBlendNone = 0;
 
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
@@ -44,28 +68,24 @@ void main() {
 // Big enough for a full menu screen in a handful of draws.
 constexpr std::size_t kMaxBatchVertices = 6 * 2048;
 
-// A texture owned by a picture or a font. It outlives the renderer when the
-// program exits, so it deletes itself only while the context that made it lives.
-class GlTexture final : public GpuResource {
- public:
-  explicit GlTexture(std::weak_ptr<int> context) : context_(std::move(context)) {
-    glGenTextures(1, &id_);
-  }
-  ~GlTexture() override {
-    if (!context_.expired()) glDeleteTextures(1, &id_);
-  }
-  GLuint Id() const { return id_; }
-  bool ContextGone() const { return context_.expired(); }
-
- private:
-  std::weak_ptr<int> context_;
-  GLuint id_ = 0;
-};
-
 // The picture's or font's texture when it belongs to a live context, else null.
 GlTexture* LiveTexture(const std::unique_ptr<GpuResource>& gpu) {
   auto* texture = dynamic_cast<GlTexture*>(gpu.get());
   return texture && !texture->ContextGone() ? texture : nullptr;
+}
+
+bool AllOpaque(const Image& image) {
+  for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
+    if (image.rgba[at] != 255) return false;
+  }
+  return true;
+}
+
+// Blending an opaque picture drawn at full alpha gives exactly its own
+// pixels, so it is drawn without blending; for the full-screen background
+// that is a good part of what a frame costs the software renderer.
+int BlendFor(const GlTexture& texture, const DrawState& state) {
+  return texture.opaque && state.alpha == 255 ? kBlendNone : state.blend;
 }
 
 void SetClampAndFilter(GLint filter) {
@@ -173,9 +193,9 @@ void GlRenderer::BuildWhiteTexture() {
   SetClampAndFilter(GL_NEAREST);
 }
 
-GLuint GlRenderer::PictureTexture(const PictureData& picture) {
+GlTexture& GlRenderer::PictureTexture(const PictureData& picture) {
   GlTexture* texture = LiveTexture(picture.gpu);
-  if (texture && picture.gpuVersion == picture.version) return texture->Id();
+  if (texture && picture.gpuVersion == picture.version) return *texture;
   // Quads already batched with the old pixels must be drawn before they change.
   Flush();
   if (!texture) {
@@ -188,8 +208,9 @@ GLuint GlRenderer::PictureTexture(const PictureData& picture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, image.rgba.data());
   SetClampAndFilter(GL_NEAREST);
+  texture->opaque = AllOpaque(image);
   picture.gpuVersion = picture.version;
-  return texture->Id();
+  return *texture;
 }
 
 GLuint GlRenderer::FontTexture(const FontData& font) {
@@ -232,7 +253,8 @@ void GlRenderer::DrawPicture(const PictureData& picture, int /*frame: pictures h
   const Image& image = picture.image;
   if (image.width <= 0 || image.height <= 0) return;
   const GLint filter = (picture.flags & kFiltered) ? GL_LINEAR : GL_NEAREST;
-  UseBatch({PictureTexture(picture), filter, state.blend});
+  const GlTexture& texture = PictureTexture(picture);
+  UseBatch({texture.Id(), filter, BlendFor(texture, state)});
   const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
                              picture.handleX, picture.handleY, x, y, state.scaleX, state.scaleY,
                              state.rotation);
@@ -316,6 +338,14 @@ static void ReportGlErrors() {
   for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
     std::fprintf(stderr, "pocket-pastimes: OpenGL error 0x%04X\n", error);
   }
+}
+
+// The software renderer does its work when asked to finish: doing it here,
+// before the wait for the frame's deadline, leaves only the copy to the
+// window for the deadline.
+void GlRenderer::FinishDrawing() {
+  Flush();
+  glFinish();
 }
 
 void GlRenderer::Present() {
