@@ -93,25 +93,26 @@ bool ReadPng(png_structp png, png_infop info, std::size_t fileSize, Image* image
 
 bool IsBlack(const std::uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
 
-// Truncated average colour of the non-black pixels among the eight around
-// (x, y) inside the picture, black when there are none.
-void AverageNonBlackNeighbours(const Image& original, int x, int y, std::uint8_t* out) {
+// Truncated average colour of the opaque pixels among the eight around (x, y)
+// inside the picture, black when there are none. Opaque pixels keep their
+// decoded colour, so they stand for the picture's non-black pixels.
+void AverageOpaqueNeighbours(Image& image, int x, int y) {
   unsigned sum[3] = {0, 0, 0};
   unsigned count = 0;
   for (int ny = y - 1; ny <= y + 1; ++ny) {
     for (int nx = x - 1; nx <= x + 1; ++nx) {
-      if ((nx == x && ny == y) || nx < 0 || ny < 0 || nx >= original.width ||
-          ny >= original.height) {
+      if ((nx == x && ny == y) || nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) {
         continue;
       }
       const std::uint8_t* neighbour =
-          &original.rgba[(static_cast<std::size_t>(ny) * original.width + nx) * 4];
-      if (IsBlack(neighbour)) continue;
+          &image.rgba[(static_cast<std::size_t>(ny) * image.width + nx) * 4];
+      if (neighbour[3] == 0) continue;
       for (int c = 0; c < 3; ++c) sum[c] += neighbour[c];
       ++count;
     }
   }
-  for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(count ? sum[c] / count : 0);
+  std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  for (int c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint8_t>(count ? sum[c] / count : 0);
 }
 
 }  // namespace
@@ -135,23 +136,26 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
   return image;
 }
 
+// Two passes in place: the first marks black pixels transparent and every
+// other pixel opaque, the second colours each transparent pixel from its
+// opaque neighbours, whose colours the mask never changes.
 void ApplyMask(Image& image) {
   if (image.hasAlpha) return;
-  // Neighbours are read from the pixels as decoded, not as already masked.
-  const Image original = image;
+  image.hasAlpha = true;
+  bool anyBlack = false;
+  for (std::size_t at = 0; at < image.rgba.size(); at += 4) {
+    const bool black = IsBlack(&image.rgba[at]);
+    image.rgba[at + 3] = black ? 0 : 255;
+    anyBlack = anyBlack || black;
+  }
+  if (!anyBlack) return;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-      std::uint8_t* pixel = &image.rgba[at];
-      if (!IsBlack(&original.rgba[at])) {
-        pixel[3] = 255;
-        continue;
+      if (image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] == 0) {
+        AverageOpaqueNeighbours(image, x, y);
       }
-      AverageNonBlackNeighbours(original, x, y, pixel);
-      pixel[3] = 0;
     }
   }
-  image.hasAlpha = true;
 }
 
 }  // namespace platform
