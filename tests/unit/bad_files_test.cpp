@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,11 +157,11 @@ TEST_F(BadFilesTest, UnreadableFileGivesNone) {
 // ---- PNG damage ---------------------------------------------------------------
 
 Bytes Chunk(const char* type, const Bytes& data) {
-  Bytes chunk(4, 0);
+  // Length, type, data and CRC, sized at once.
+  Bytes chunk(12 + data.size(), 0);
   pngtest::PutBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()));
-  chunk.insert(chunk.end(), type, type + 4);
-  chunk.insert(chunk.end(), data.begin(), data.end());
-  chunk.resize(chunk.size() + 4);
+  std::copy(type, type + 4, chunk.begin() + 4);
+  std::copy(data.begin(), data.end(), chunk.begin() + 8);
   pngtest::FixCrc(chunk, 0);
   return chunk;
 }
