@@ -31,6 +31,9 @@ constexpr int kFirstGameX = 590;
 constexpr int kFirstGameY = 68;
 constexpr int kLaunchX = 240;
 constexpr int kLaunchY = 520;
+// The panel's centre, where the idle picture or a game's preview shows.
+constexpr int kPanelX = 240;
+constexpr int kPanelY = 228;
 // A point only the background covers.
 constexpr int kBackgroundX = 20;
 constexpr int kBackgroundY = 580;
@@ -90,12 +93,29 @@ class FaultsTest : public E2eTest {
                               splash->At(kBackgroundX, kBackgroundY), 1, Ms(10000));
   }
 
-  // Starts the menu and waits until it runs its frame loop; 0 on failure.
+  // With no window manager SDL gives its window the input focus itself, and
+  // a focus change drops the clicks not yet acted on: clicks wait for it.
+  ::testing::AssertionResult Focused(Window window) {
+    const bool focused = WaitUntil(
+        [&] {
+          Window focus = 0;
+          int revert = 0;
+          XGetInputFocus(dpy(), &focus, &revert);
+          return focus == window;
+        },
+        Ms(5000));
+    if (focused) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the menu's window never got the input focus";
+  }
+
+  // Starts the menu and waits until it runs its frame loop with the input
+  // focus; 0 on failure.
   Window StartMenu() {
     StartProgram();
     const Window window = WaitForMenuWindow();
     if (window == 0) return 0;
     EXPECT_TRUE(FirstFrameShown(window));
+    EXPECT_TRUE(Focused(window));
     return window;
   }
 
@@ -107,9 +127,23 @@ class FaultsTest : public E2eTest {
     Click(dpy(), Button1);
   }
 
+  Rgb PixelOf(Window window, int x, int y) const {
+    const Geometry origin = ClientGeometry(dpy(), window);
+    return ReadPixel(dpy(), origin.x + x, origin.y + y);
+  }
+
+  // Clicks the first game and waits for the panel to change from the idle
+  // panel to the game's.
+  void SelectFirstGame(Window window) {
+    const Rgb idle = PixelOf(window, kPanelX, kPanelY);
+    ClickAt(window, kFirstGameX, kFirstGameY);
+    ASSERT_TRUE(WaitUntil([&] { return PixelOf(window, kPanelX, kPanelY) != idle; }, Ms(5000)))
+        << "the click did not select the first game";
+  }
+
   // Selects the first game and clicks the launch button.
   void LaunchFirstGame(Window window) {
-    ClickAt(window, kFirstGameX, kFirstGameY);
+    ASSERT_NO_FATAL_FAILURE(SelectFirstGame(window));
     ClickAt(window, kLaunchX, kLaunchY);
   }
 
@@ -119,7 +153,7 @@ class FaultsTest : public E2eTest {
     SCOPED_TRACE(what);
     const Window window = StartMenu();
     ASSERT_NE(window, 0u);
-    LaunchFirstGame(window);
+    ASSERT_NO_FATAL_FAILURE(LaunchFirstGame(window));
     const int exit = program().WaitForExit(Ms(5000));
     EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
     EXPECT_EQ(program().Stderr(), "") << ProgramOutput();
@@ -187,7 +221,8 @@ TEST_F(FaultsTest, StartedGameKeepsRunningAfterTheMenuEnds) {
   const Window window = WaitForMenuWindow();
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(FirstFrameShown(window));
-  LaunchFirstGame(window);
+  ASSERT_TRUE(Focused(window));
+  ASSERT_NO_FATAL_FAILURE(LaunchFirstGame(window));
 
   const int exit = program().WaitForExit(Ms(5000));
   EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
@@ -364,7 +399,7 @@ TEST_P(SurvivableDamageTest, MenuRunsAndEndsNormally) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
   // Selecting the first game draws its preview (if any) and its texts.
-  ClickAt(window, kFirstGameX, kFirstGameY);
+  ASSERT_NO_FATAL_FAILURE(SelectFirstGame(window));
   MovePointer(dpy(), window, 100, 590);
   EXPECT_TRUE(WindowPixelBecomes(window, 100, 590, kPointerPixel, 0))
       << "the menu stopped drawing";
