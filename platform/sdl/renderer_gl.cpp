@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,16 @@ bool AllOpaque(const Image& image) {
 // that is a good part of what a frame costs the software renderer.
 int BlendFor(const GlTexture& texture, const DrawState& state) {
   return texture.opaque && state.alpha == 255 ? kBlendNone : state.blend;
+}
+
+bool IsWhole(float value) { return value == std::floor(value); }
+
+// Unscaled, unrotated and on whole pixels, every screen pixel's centre is a
+// texel's centre, where bilinear sampling gives exactly the texel: the
+// cheaper nearest sampling draws the same pixels.
+bool LandsOnWholePixels(const PictureData& picture, float x, float y, const DrawState& state) {
+  return state.scaleX == 1 && state.scaleY == 1 && state.rotation == 0 &&
+         IsWhole(x - picture.handleX) && IsWhole(y - picture.handleY);
 }
 
 void SetClampAndFilter(GLint filter) {
@@ -252,7 +263,9 @@ void GlRenderer::DrawPicture(const PictureData& picture, int /*frame: pictures h
                              float x, float y, const DrawState& state) {
   const Image& image = picture.image;
   if (image.width <= 0 || image.height <= 0) return;
-  const GLint filter = (picture.flags & kFiltered) ? GL_LINEAR : GL_NEAREST;
+  const GLint filter = (picture.flags & kFiltered) && !LandsOnWholePixels(picture, x, y, state)
+                           ? GL_LINEAR
+                           : GL_NEAREST;
   const GlTexture& texture = PictureTexture(picture);
   UseBatch({texture.Id(), filter, BlendFor(texture, state)});
   const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
