@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -181,12 +182,50 @@ void WriteOpener(const fs::path& work) {
   fs::permissions(opener, fs::perms::owner_all);
 }
 
-long ResidentKb(pid_t pid) {
+// A field of /proc/<pid>/status in kB, or -1 when the process is gone.
+long StatusKb(pid_t pid, const std::string& field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
   }
   return -1;
+}
+
+long ResidentKb(pid_t pid) { return StatusKb(pid, "VmRSS"); }
+
+// Resident kB of each mapping, named by its file, its kind ([heap],
+// [stack]) or, for anonymous memory, its address range.
+std::map<std::string, long> ResidentByMapping(pid_t pid) {
+  std::map<std::string, long> mappings;
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  std::string current;
+  for (std::string line; std::getline(smaps, line);) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first == "Rss:") {
+      long kb = 0;
+      words >> kb;
+      mappings[current] += kb;
+    } else if (!first.empty() && first.back() != ':') {
+      std::string permissions, offset, device, inode, name;
+      words >> permissions >> offset >> device >> inode;
+      std::getline(words >> std::ws, name);
+      current = name.empty() ? "anonymous " + first : name;
+    }
+  }
+  return mappings;
+}
+
+// Mappings whose resident size changed by 64 kB or more between two samples.
+void PrintMappingChanges(const std::map<std::string, long>& before,
+                         const std::map<std::string, long>& after) {
+  std::map<std::string, long> change;
+  for (const auto& [name, kb] : after) change[name] += kb;
+  for (const auto& [name, kb] : before) change[name] -= kb;
+  for (const auto& [name, kb] : change) {
+    if (kb >= 64 || kb <= -64) std::printf("soak:   %+6ld kB  %s\n", kb, name.c_str());
+  }
 }
 
 std::string NetWmName(Display* display, Window window) {
@@ -334,6 +373,7 @@ int main(int argc, char** argv) {
   const auto warmUpEnd = start + milliseconds(kWarmUpFrames * 1000 / kFramesPerSecond);
   const long startKb = ResidentKb(menu);
   long warmKb = -1, peakKb = startKb;
+  std::map<std::string, long> warmMappings;
   std::printf("soak: %ld frames at %d Hz (%ld s), display %s, work folder %s\n", options.frames,
               kFramesPerSecond, static_cast<long>(runTime.count() / 1000), displayName.c_str(),
               work.c_str());
@@ -341,17 +381,24 @@ int main(int argc, char** argv) {
   for (long round = 0; Clock::now() < start + runTime; ++round) {
     if (ResidentKb(menu) < 0) Fail("the menu ended during the run");
     driver.Round(round, start + runTime);
-    if (warmKb < 0 && Clock::now() >= warmUpEnd) warmKb = ResidentKb(menu);
+    if (warmKb < 0 && Clock::now() >= warmUpEnd) {
+      warmKb = ResidentKb(menu);
+      warmMappings = ResidentByMapping(menu);
+    }
     peakKb = std::max(peakKb, ResidentKb(menu));
-    if (round % 200 == 0) {
-      std::printf("soak: %3lds resident %.1f MB\n",
+    // Anonymous memory is where a leak would show; file pages grow as more
+    // of the driver's code is touched.
+    if (round % 15 == 0) {
+      std::printf("soak: %3lds resident %.1f MB (anonymous %.1f MB, files %.1f MB)\n",
                   static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
                                         Clock::now() - start).count()),
-                  Mb(ResidentKb(menu)));
+                  Mb(ResidentKb(menu)), Mb(StatusKb(menu, "RssAnon")),
+                  Mb(StatusKb(menu, "RssFile")));
       std::fflush(stdout);
     }
   }
   const long endKb = ResidentKb(menu);
+  const std::map<std::string, long> endMappings = ResidentByMapping(menu);
 
   // Esc held across a few frames ends the menu.
   driver.Hold(XK_Escape, true);
@@ -382,6 +429,8 @@ int main(int argc, char** argv) {
               "end %.1f MB, peak %.1f MB; growth after warm-up %+ld kB (limit %ld kB)\n",
               Mb(startKb), kWarmUpFrames, Mb(warmKb), Mb(endKb), Mb(peakKb), growthKb,
               kAllowedGrowthKb);
+  std::printf("soak: mappings that changed after warm-up:\n");
+  PrintMappingChanges(warmMappings, endMappings);
   std::printf("soak: OpenGL errors: %ld\n", glErrors);
   std::printf("soak: menu ended %s\n", exitedZero ? "with exit code 0" : "badly");
   const bool passed = growthKb < kAllowedGrowthKb && glErrors == 0 && exitedZero;
