@@ -76,8 +76,11 @@ void PumpEvents() {
   const std::uint64_t now = NowMs();
   if (now == pump.lastPumpMs) return;
   pump.lastPumpMs = now;
+  // One read from the server, then the queue is drained without asking it
+  // again (SDL_PollEvent would ask once per event and once more at the end).
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) OnEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) OnEvent(event);
 }
 
 }  // namespace platform
