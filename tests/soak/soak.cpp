@@ -321,6 +321,26 @@ class Driver {
     }
   }
 
+  // Warm-up: every screen the menu can show (idle and each game selected)
+  // with the pointer swept over the whole window on a grid, so that what the
+  // program and the driver allocate lazily is allocated before measuring.
+  void Sweep() {
+    for (int selected = -1; selected < kGames; ++selected) {
+      if (selected < 0) {
+        Click(kClearX, kClearY);
+      } else {
+        Click(kListX, kListY + selected * kListStep);
+      }
+      for (int y = 10; y < 600; y += 40) {
+        for (int x = 10; x < 800; x += 40) {
+          Move(x, y);
+          Pause(milliseconds(17));
+        }
+      }
+    }
+    Click(kClearX, kClearY);
+  }
+
   const Counts& counts() const { return counts_; }
 
   static void Pause(milliseconds time) { std::this_thread::sleep_for(time); }
@@ -378,6 +398,7 @@ int main(int argc, char** argv) {
               kFramesPerSecond, static_cast<long>(runTime.count() / 1000), displayName.c_str(),
               work.c_str());
   std::fflush(stdout);
+  driver.Sweep();
   for (long round = 0; Clock::now() < start + runTime; ++round) {
     if (ResidentKb(menu) < 0) Fail("the menu ended during the run");
     driver.Round(round, start + runTime);
