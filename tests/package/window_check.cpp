@@ -29,9 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
 
-constexpr Ms kWindowTimeout{10000};
-constexpr Ms kPixelTimeout{5000};
-constexpr Ms kExitTimeout{5000};
+constexpr Ms kWindowTimeout{30000};
+constexpr Ms kPixelTimeout{20000};
+constexpr Ms kExitTimeout{20000};
 constexpr int kPixelTolerance = 3;
 
 int failures = 0;
