@@ -327,12 +327,35 @@ void GlRenderer::Flush() {
   vertices_.clear();
 }
 
+// The kept frame reaches the window as one textured quad drawn with the
+// program that draws everything else: the software renderer then has no
+// separate blit path to prepare on the first present. The drawing target
+// holds the drawing area's top row in its row 0, so the quad turns it over.
 void GlRenderer::BlitToWindow() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const float w = static_cast<float>(width_);
+  const float h = static_cast<float>(height_);
+  const Vertex corners[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
+                             {w, 0, 1, 1, 255, 255, 255, 255},
+                             {w, h, 1, 0, 255, 255, 255, 255},
+                             {0, h, 0, 0, 255, 255, 255, 255}};
+  Vertex quad[6];
+  int at = 0;
+  for (int i : {0, 1, 2, 0, 2, 3}) quad[at++] = corners[i];
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, width_, height_, 0, height_, width_, 0, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   SDL_GL_SwapWindow(window_);
 }
 
