@@ -39,11 +39,11 @@ void WriteAll(const fs::path& path, const Bytes& bytes) {
 // An 8 x 8 RGB picture with a little of everything, so damage is the only
 // reason it could fail.
 Bytes ValidPng() {
-  pngtest::PngSpec spec;
-  spec.width = 8;
-  spec.height = 8;
-  for (int i = 0; i < 8 * 8 * 3; ++i) spec.rows.push_back(static_cast<std::uint8_t>(i * 31));
-  return pngtest::EncodePng(spec);
+  pngtest::PngRecipe recipe;
+  recipe.width = 8;
+  recipe.height = 8;
+  for (int i = 0; i < 8 * 8 * 3; ++i) recipe.rows.push_back(static_cast<std::uint8_t>(i * 31));
+  return pngtest::EncodePng(recipe);
 }
 
 class BadFilesTest : public testing::Test {
@@ -184,13 +184,13 @@ Bytes WithoutChunk(const Bytes& file, const char* type) {
 }
 
 Bytes PalettePng() {
-  pngtest::PngSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.colourType = PNG_COLOR_TYPE_PALETTE;
-  spec.palette = {{255, 0, 0}, {0, 255, 0}};
-  spec.rows = {0, 1, 1, 0, 1, 0, 0, 1};
-  return pngtest::EncodePng(spec);
+  pngtest::PngRecipe recipe;
+  recipe.width = 4;
+  recipe.height = 2;
+  recipe.colourType = PNG_COLOR_TYPE_PALETTE;
+  recipe.palette = {{255, 0, 0}, {0, 255, 0}};
+  recipe.rows = {0, 1, 1, 0, 1, 0, 0, 1};
+  return pngtest::EncodePng(recipe);
 }
 
 // The image data's deflate stream cut in half inside a chunk that is itself

@@ -42,12 +42,12 @@ class LoadPictureTest : public testing::Test {
 
   // 3 x 5 RGB without alpha: black at (1, 2), everything else (30, 60, 90).
   std::string WriteRgb() {
-    pngtest::PngSpec spec;
-    spec.width = 3;
-    spec.height = 5;
-    for (int i = 0; i < 15; ++i) spec.rows.insert(spec.rows.end(), {30, 60, 90});
-    std::fill_n(spec.rows.begin() + (2 * 3 + 1) * 3, 3, 0);
-    return Write("rgb.png", pngtest::EncodePng(spec));
+    pngtest::PngRecipe recipe;
+    recipe.width = 3;
+    recipe.height = 5;
+    for (int i = 0; i < 15; ++i) recipe.rows.insert(recipe.rows.end(), {30, 60, 90});
+    std::fill_n(recipe.rows.begin() + (2 * 3 + 1) * 3, 3, 0);
+    return Write("rgb.png", pngtest::EncodePng(recipe));
   }
 
   fs::path dir_;

@@ -15,7 +15,7 @@
 
 namespace pngtest {
 
-struct PngSpec {
+struct PngRecipe {
   int width = 1;
   int height = 1;
   int bitDepth = 8;
@@ -28,15 +28,15 @@ struct PngSpec {
   std::vector<std::uint8_t> rows;           // stored samples, rows packed back to back
 };
 
-inline std::size_t RowBytes(const PngSpec& spec) {
+inline std::size_t RowBytes(const PngRecipe& recipe) {
   int channels = 1;
-  switch (spec.colourType) {
+  switch (recipe.colourType) {
     case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
     case PNG_COLOR_TYPE_RGB: channels = 3; break;
     case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
     default: break;
   }
-  return (static_cast<std::size_t>(spec.width) * channels * spec.bitDepth + 7) / 8;
+  return (static_cast<std::size_t>(recipe.width) * channels * recipe.bitDepth + 7) / 8;
 }
 
 inline void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
@@ -48,21 +48,21 @@ inline void NoFlush(png_structp) {}
 inline void IgnoreWarning(png_structp, png_const_charp) {}
 
 // libpng may longjmp here; all locals are trivially destructible.
-inline bool WritePng(png_structp png, png_infop info, const PngSpec& spec, png_bytepp rows) {
+inline bool WritePng(png_structp png, png_infop info, const PngRecipe& recipe, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
-               static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width),
+               static_cast<png_uint_32>(recipe.height), recipe.bitDepth, recipe.colourType,
+               recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, spec.compressionLevel);
-  if (!spec.palette.empty()) {
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  png_set_compression_level(png, recipe.compressionLevel);
+  if (!recipe.palette.empty()) {
+    png_set_PLTE(png, info, recipe.palette.data(), static_cast<int>(recipe.palette.size()));
   }
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+  if (!recipe.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, recipe.paletteAlpha.data(), static_cast<int>(recipe.paletteAlpha.size()),
                  nullptr);
   }
-  if (spec.transparent) png_set_tRNS(png, info, nullptr, 0, &*spec.transparent);
+  if (recipe.transparent) png_set_tRNS(png, info, nullptr, 0, &*recipe.transparent);
   png_write_info(png, info);
   png_write_image(png, rows);
   png_write_end(png, nullptr);
@@ -70,17 +70,17 @@ inline bool WritePng(png_structp png, png_infop info, const PngSpec& spec, png_b
 }
 
 // The encoded file, or empty if libpng refused the description.
-inline std::vector<std::uint8_t> EncodePng(const PngSpec& spec) {
+inline std::vector<std::uint8_t> EncodePng(const PngRecipe& recipe) {
   std::vector<std::uint8_t> out;
   std::vector<png_bytep> rows;
-  auto* samples = const_cast<std::uint8_t*>(spec.rows.data());
-  for (int y = 0; y < spec.height; ++y) rows.push_back(samples + RowBytes(spec) * y);
+  auto* samples = const_cast<std::uint8_t*>(recipe.rows.data());
+  for (int y = 0; y < recipe.height; ++y) rows.push_back(samples + RowBytes(recipe) * y);
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailWrite, IgnoreWarning);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, AppendToVector, NoFlush);
   png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
-  const bool written = WritePng(png, info, spec, rows.data());
+  const bool written = WritePng(png, info, recipe, rows.data());
   png_destroy_write_struct(&png, &info);
   if (!written) out.clear();
   return out;

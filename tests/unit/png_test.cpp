@@ -11,17 +11,17 @@ using platform::ApplyMask;
 using platform::DecodePng;
 using platform::Image;
 using pngtest::EncodePng;
-using pngtest::PngSpec;
+using pngtest::PngRecipe;
 using Bytes = std::vector<std::uint8_t>;
 
-PngSpec Spec(int width, int height, int bitDepth, int colourType, Bytes rows) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitDepth = bitDepth;
-  spec.colourType = colourType;
-  spec.rows = std::move(rows);
-  return spec;
+PngRecipe Recipe(int width, int height, int bitDepth, int colourType, Bytes rows) {
+  PngRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.bitDepth = bitDepth;
+  recipe.colourType = colourType;
+  recipe.rows = std::move(rows);
+  return recipe;
 }
 
 png_color_16 Transparent(png_uint_16 red, png_uint_16 green, png_uint_16 blue, png_uint_16 grey) {
@@ -35,7 +35,7 @@ png_color_16 Transparent(png_uint_16 red, png_uint_16 green, png_uint_16 blue, p
 
 // A 9 x 9 RGB picture in which every pixel differs, so an interlace pass
 // that lands in the wrong place shows.
-PngSpec InterlacedPattern(Bytes* expected) {
+PngRecipe InterlacedPattern(Bytes* expected) {
   Bytes rows;
   for (int y = 0; y < 9; ++y) {
     for (int x = 0; x < 9; ++x) {
@@ -46,68 +46,68 @@ PngSpec InterlacedPattern(Bytes* expected) {
       expected->push_back(255);
     }
   }
-  PngSpec spec = Spec(9, 9, 8, PNG_COLOR_TYPE_RGB, rows);
-  spec.interlaced = true;
-  return spec;
+  PngRecipe recipe = Recipe(9, 9, 8, PNG_COLOR_TYPE_RGB, rows);
+  recipe.interlaced = true;
+  return recipe;
 }
 
 struct DecodeCase {
   const char* name;
-  PngSpec spec;
+  PngRecipe recipe;
   bool hasAlpha;
   Bytes rgba;
 };
 
 std::vector<DecodeCase> DecodeCases() {
   std::vector<DecodeCase> cases;
-  cases.push_back({"RGB", Spec(2, 1, 8, PNG_COLOR_TYPE_RGB, {10, 20, 30, 40, 50, 60}), false,
+  cases.push_back({"RGB", Recipe(2, 1, 8, PNG_COLOR_TYPE_RGB, {10, 20, 30, 40, 50, 60}), false,
                    {10, 20, 30, 255, 40, 50, 60, 255}});
   cases.push_back({"RGBA",
-                   Spec(2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 0, 250, 251, 252, 128}), true,
+                   Recipe(2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 0, 250, 251, 252, 128}), true,
                    {1, 2, 3, 0, 250, 251, 252, 128}});
-  cases.push_back({"grey", Spec(3, 1, 8, PNG_COLOR_TYPE_GRAY, {0, 77, 255}), false,
+  cases.push_back({"grey", Recipe(3, 1, 8, PNG_COLOR_TYPE_GRAY, {0, 77, 255}), false,
                    {0, 0, 0, 255, 77, 77, 77, 255, 255, 255, 255, 255}});
-  cases.push_back({"2-bit grey", Spec(4, 1, 2, PNG_COLOR_TYPE_GRAY, {0x1B}), false,
+  cases.push_back({"2-bit grey", Recipe(4, 1, 2, PNG_COLOR_TYPE_GRAY, {0x1B}), false,
                    {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}});
-  cases.push_back({"grey and alpha", Spec(2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {9, 0, 200, 255}),
+  cases.push_back({"grey and alpha", Recipe(2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {9, 0, 200, 255}),
                    true, {9, 9, 9, 0, 200, 200, 200, 255}});
   {
-    DecodeCase grey{"grey with tRNS", Spec(2, 1, 8, PNG_COLOR_TYPE_GRAY, {5, 6}), true,
+    DecodeCase grey{"grey with tRNS", Recipe(2, 1, 8, PNG_COLOR_TYPE_GRAY, {5, 6}), true,
                     {5, 5, 5, 0, 6, 6, 6, 255}};
-    grey.spec.transparent = Transparent(0, 0, 0, 5);
+    grey.recipe.transparent = Transparent(0, 0, 0, 5);
     cases.push_back(grey);
   }
   {
-    DecodeCase palette{"palette with tRNS", Spec(3, 1, 8, PNG_COLOR_TYPE_PALETTE, {0, 1, 2}), true,
+    DecodeCase palette{"palette with tRNS", Recipe(3, 1, 8, PNG_COLOR_TYPE_PALETTE, {0, 1, 2}), true,
                        {255, 0, 0, 0, 0, 255, 0, 100, 0, 0, 255, 255}};
-    palette.spec.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    palette.spec.paletteAlpha = {0, 100};  // the third entry has none: opaque
+    palette.recipe.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    palette.recipe.paletteAlpha = {0, 100};  // the third entry has none: opaque
     cases.push_back(palette);
   }
   {
     // Indices 2, 0, 1 packed two bits each.
-    DecodeCase palette{"2-bit palette", Spec(3, 1, 2, PNG_COLOR_TYPE_PALETTE, {0x84}), false,
+    DecodeCase palette{"2-bit palette", Recipe(3, 1, 2, PNG_COLOR_TYPE_PALETTE, {0x84}), false,
                        {0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}};
-    palette.spec.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    palette.recipe.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     cases.push_back(palette);
   }
   cases.push_back({"16-bit RGB",
-                   Spec(1, 2, 16, PNG_COLOR_TYPE_RGB,
+                   Recipe(1, 2, 16, PNG_COLOR_TYPE_RGB,
                         {0x12, 0x12, 0x34, 0x34, 0x56, 0x56, 0xFF, 0xFF, 0, 0, 0x80, 0x80}),
                    false, {0x12, 0x34, 0x56, 255, 255, 0, 0x80, 255}});
   cases.push_back({"16-bit RGBA",
-                   Spec(1, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA,
+                   Recipe(1, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA,
                         {0xAB, 0xAB, 0, 0, 0xFF, 0xFF, 0x7F, 0x7F}),
                    true, {0xAB, 0, 0xFF, 0x7F}});
   {
-    DecodeCase rgb{"RGB with tRNS", Spec(2, 1, 8, PNG_COLOR_TYPE_RGB, {1, 2, 3, 1, 2, 4}), true,
+    DecodeCase rgb{"RGB with tRNS", Recipe(2, 1, 8, PNG_COLOR_TYPE_RGB, {1, 2, 3, 1, 2, 4}), true,
                    {1, 2, 3, 0, 1, 2, 4, 255}};
-    rgb.spec.transparent = Transparent(1, 2, 3, 0);
+    rgb.recipe.transparent = Transparent(1, 2, 3, 0);
     cases.push_back(rgb);
   }
   {
     DecodeCase interlaced{"interlaced", {}, false, {}};
-    interlaced.spec = InterlacedPattern(&interlaced.rgba);
+    interlaced.recipe = InterlacedPattern(&interlaced.rgba);
     cases.push_back(interlaced);
   }
   return cases;
@@ -116,21 +116,21 @@ std::vector<DecodeCase> DecodeCases() {
 TEST(DecodePngTest, EveryColourTypeBecomesEightBitRgba) {
   for (const DecodeCase& c : DecodeCases()) {
     SCOPED_TRACE(c.name);
-    const Bytes file = EncodePng(c.spec);
+    const Bytes file = EncodePng(c.recipe);
     ASSERT_FALSE(file.empty());
     const std::optional<Image> image = DecodePng(file);
     ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->width, c.spec.width);
-    EXPECT_EQ(image->height, c.spec.height);
+    EXPECT_EQ(image->width, c.recipe.width);
+    EXPECT_EQ(image->height, c.recipe.height);
     EXPECT_EQ(image->hasAlpha, c.hasAlpha);
     EXPECT_EQ(image->rgba, c.rgba);
   }
 }
 
-PngSpec Blank(int width, int height, int bitDepth, int colourType) {
-  PngSpec spec = Spec(width, height, bitDepth, colourType, {});
-  spec.rows.assign(pngtest::RowBytes(spec) * height, 0);
-  return spec;
+PngRecipe Blank(int width, int height, int bitDepth, int colourType) {
+  PngRecipe recipe = Recipe(width, height, bitDepth, colourType, {});
+  recipe.rows.assign(pngtest::RowBytes(recipe) * height, 0);
+  return recipe;
 }
 
 TEST(DecodePngTest, SizeLimits) {
@@ -140,7 +140,7 @@ TEST(DecodePngTest, SizeLimits) {
   ASSERT_TRUE(widest.has_value());
   EXPECT_EQ(widest->width, 16384);
 
-  PngSpec dense = Blank(1024, 1024, 8, PNG_COLOR_TYPE_RGB_ALPHA);
+  PngRecipe dense = Blank(1024, 1024, 8, PNG_COLOR_TYPE_RGB_ALPHA);
   dense.compressionLevel = 9;
   const Bytes denseFile = EncodePng(dense);
   const std::optional<Image> black = DecodePng(denseFile);
@@ -149,17 +149,17 @@ TEST(DecodePngTest, SizeLimits) {
 
   EXPECT_FALSE(DecodePng(EncodePng(Blank(16385, 1, 1, PNG_COLOR_TYPE_GRAY))).has_value());
   // 81 megapixels in a few kilobytes: well-formed, but more than we take.
-  PngSpec huge = Blank(9000, 9000, 1, PNG_COLOR_TYPE_GRAY);
+  PngRecipe huge = Blank(9000, 9000, 1, PNG_COLOR_TYPE_GRAY);
   huge.compressionLevel = 1;
   EXPECT_FALSE(DecodePng(EncodePng(huge)).has_value());
 }
 
 Bytes ValidFile() {
-  PngSpec spec = Spec(16, 16, 8, PNG_COLOR_TYPE_RGB, {});
+  PngRecipe recipe = Recipe(16, 16, 8, PNG_COLOR_TYPE_RGB, {});
   for (int i = 0; i < 16 * 16 * 3; ++i) {
-    spec.rows.push_back(static_cast<std::uint8_t>(i * 7919 >> 3));
+    recipe.rows.push_back(static_cast<std::uint8_t>(i * 7919 >> 3));
   }
-  return EncodePng(spec);
+  return EncodePng(recipe);
 }
 
 Bytes WithIhdr(Bytes file, std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth) {
