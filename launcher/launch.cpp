@@ -1,9 +1,9 @@
 // Starting a game, the share address and the help pages: the menu's actions
 // that reach outside it. None of them learns whether it worked.
 #include <string>
-#include <string_view>
 
 #include "launcher/menu.h"
+#include "platform/address.h"
 #include "platform/draw.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -18,28 +18,6 @@
 namespace {
 
 constexpr int kLaunchWaitMs = 800;
-
-// The web page's address inside the message: ":" is "%3A", "/" is "%2F", and
-// anything else outside the unreserved characters is encoded too, so a build
-// setting can never add a parameter or cut the message short.
-std::string EncodeForMessage(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
-                            byte == '_' || byte == '~';
-    if (unreserved) {
-      encoded += c;
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 15];
-    }
-  }
-  return encoded;
-}
 
 void DrawWaitingBox() {
   platform::SetColor(32, 96, 32);
@@ -67,7 +45,10 @@ void LaunchGame(const GameButtonRef& game) {
 std::string ShareAddress() {
   return std::string("http://") + POCKET_SHARE_HOST +
          "/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20" +
-         EncodeForMessage(POCKET_WEB_PAGE) + "%20%23indiegames";
+         // ":" becomes "%3A" and "/" "%2F"; every other reserved byte is
+         // encoded too, so a build setting cannot add a parameter or cut
+         // the message short.
+         platform::PercentEncode(POCKET_WEB_PAGE, false) + "%20%23indiegames";
 }
 
 void OpenShareAddress() { platform::OpenAddress(ShareAddress()); }

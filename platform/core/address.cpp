@@ -62,20 +62,20 @@ std::string AbsolutePath(std::string_view path, const std::string& cwd) {
   return absolute;
 }
 
-bool IsKeptInFileAddress(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Openers parse "file://" addresses as URIs, so a space, '#', '%' or any
-// non-ASCII byte of a real file name has to be escaped to survive.
-std::string PercentEncodePath(std::string_view path) {
+}  // namespace
+
+std::string PercentEncode(std::string_view text, bool keepSlashes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
-  encoded.reserve(path.size());
-  for (char c : path) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (IsKeptInFileAddress(byte)) {
+  encoded.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                            byte == '_' || byte == '~';
+    if (unreserved || (keepSlashes && byte == '/')) {
       encoded += c;
     } else {
       encoded += '%';
@@ -85,10 +85,6 @@ std::string PercentEncodePath(std::string_view path) {
   }
   return encoded;
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
 
 std::string ResolveAddress(std::string_view text, const std::string& cwd,
                            bool (*exists)(const std::string& path)) {
@@ -103,7 +99,9 @@ std::string ResolveAddress(std::string_view text, const std::string& cwd,
   // form every opener on this system recognises as a local file.
   const std::string absolute = AbsolutePath(path, cwd);
   if (exists && exists(absolute)) {
-    return "file://" + PercentEncodePath(absolute) + std::string(anchor);
+    // Openers parse "file://" addresses as URIs, so a space, '#', '%' or any
+    // non-ASCII byte of a real file name has to be escaped to survive.
+    return "file://" + PercentEncode(absolute, true) + std::string(anchor);
   }
   return "http:" + std::string(path) + std::string(anchor);
 }
