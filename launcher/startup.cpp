@@ -3,7 +3,6 @@
 
 #include "launcher/menu.h"
 #include "platform/draw.h"
-#include "platform/input.h"
 #include "platform/picture.h"
 #include "platform/system.h"
 #include "platform/window.h"

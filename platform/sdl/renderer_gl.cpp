@@ -50,7 +50,7 @@ out vec4 tint;
 void main() {
   uv = texCoord;
   tint = colour;
-  // Drawing-area row 0 goes to framebuffer row 0; the blit to the window
+  // Drawing-area row 0 goes to framebuffer row 0; the quad that shows it in the window
   // turns it the right way up.
   gl_Position = vec4(position * pixelToClip - 1.0, 0.0, 1.0);
 }
@@ -331,7 +331,7 @@ void GlRenderer::Flush() {
 // program that draws everything else: the software renderer then has no
 // separate blit path to prepare on the first present. The drawing target
 // holds the drawing area's top row in its row 0, so the quad turns it over.
-void GlRenderer::BlitToWindow() {
+void GlRenderer::ShowInWindow() {
   const float w = static_cast<float>(width_);
   const float h = static_cast<float>(height_);
   const Vertex corners[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
@@ -386,13 +386,13 @@ void GlRenderer::FinishDrawing() {
 
 void GlRenderer::Present() {
   Flush();
-  BlitToWindow();
+  ShowInWindow();
   drawnSincePresent_ = false;
   if (GlCheckRequested()) ReportGlErrors();
 }
 
 void GlRenderer::ShowAgain() {
-  if (!drawnSincePresent_) BlitToWindow();
+  if (!drawnSincePresent_) ShowInWindow();
 }
 
 }  // namespace platform

@@ -63,7 +63,7 @@ class GlRenderer final : public DrawTarget {
   void AddQuad(const float* xs, const float* ys, float u0, float v0, float u1, float v1,
                const DrawState& state);
   void Flush();
-  void BlitToWindow();
+  void ShowInWindow();
 
   SDL_Window* window_;
   int width_;

@@ -25,7 +25,7 @@ class FrameLoopTest : public MenuTest {
     hooks.sleepMs = [](int ms) {
       Outside().sleeps.push_back(ms);
       Outside().clockMs += static_cast<std::uint64_t>(ms);
-      if (ms != 1) return;  // the pass's own sleep, not the pacing
+      if (ms != 1) return;  // only the pass's own 1 ms sleep counts a pass
       ++pass;
       if (auto step = script.find(pass); step != script.end()) step->second();
     };
