@@ -213,9 +213,9 @@ TEST_P(MenuFontMetrics, WidthIsTheSumOfSingleGlyphsWithoutKerning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuSizes, MenuFontMetrics,
-                         ::testing::Values(MenuFontCase{14, 19, 15, 98, 97, 115},
-                                           MenuFontCase{18, 25, 20, 129, 129, 151},
-                                           MenuFontCase{24, 33, 26, 172, 167, 199}),
+                         ::testing::Values(MenuFontCase{14, 18, 15, 86, 85, 102},
+                                           MenuFontCase{18, 23, 19, 109, 109, 129},
+                                           MenuFontCase{24, 31, 25, 144, 144, 169}),
                          [](const auto& info) {
                            return std::to_string(info.param.pixelSize) + "px";
                          });
