@@ -31,9 +31,10 @@ constexpr int kFirstGameX = 590;
 constexpr int kFirstGameY = 68;
 constexpr int kLaunchX = 240;
 constexpr int kLaunchY = 520;
-// The panel's centre, where the idle picture or a game's preview shows.
+// A point of the panel where the idle picture and the first game's preview
+// differ, clear of the idle picture's lettering.
 constexpr int kPanelX = 240;
-constexpr int kPanelY = 228;
+constexpr int kPanelY = 200;
 // A point only the background covers.
 constexpr int kBackgroundX = 20;
 constexpr int kBackgroundY = 580;

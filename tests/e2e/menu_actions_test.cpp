@@ -46,9 +46,13 @@ constexpr int kListX = 590;
 constexpr int kListTop = 68;
 constexpr int kListSpacing = 50;
 
-// The panel's pictures (blurb or preview) are centred here.
+// The panel's pictures (blurb or preview) are centred on (240, 228); this
+// point of them tells them apart. It lies above the blurb's lettering, so it
+// does not depend on the font the lettering is drawn in.
 constexpr int kPanelX = 240;
 constexpr int kPanelY = 228;
+constexpr int kProbeX = 240;
+constexpr int kProbeY = 200;
 
 // Inside the share button as drawn (x 165..314, y 453..482) and its test
 // area (x 132..331, y 448..495); the body point lies left of its text.
@@ -161,12 +165,13 @@ class MenuActionsTest : public E2eTest {
     return ReadPixel(dpy(), origin.x + x, origin.y + y);
   }
 
-  // The pixel that a picture centred on the panel shows at the panel's centre.
-  Rgb PanelCentreOf(const fs::path& relative) {
+  // The pixel that a picture centred on the panel shows at the probe point.
+  Rgb PanelProbeOf(const fs::path& relative) {
     const auto picture = LoadPngFile(stage().dir() / relative);
     EXPECT_TRUE(picture.has_value()) << relative << " does not decode";
     if (!picture) return {};
-    return picture->At(picture->width - picture->width / 2, picture->height - picture->height / 2);
+    return picture->At(picture->width - picture->width / 2 + kProbeX - kPanelX,
+                       picture->height - picture->height / 2 + kProbeY - kPanelY);
   }
 
   fs::path PreviewOf(int index) const {
@@ -174,12 +179,12 @@ class MenuActionsTest : public E2eTest {
   }
 
   ::testing::AssertionResult IdlePanelShown(Window window) {
-    return WindowPixelBecomes(window, kPanelX, kPanelY, PanelCentreOf("menu/previews/blurb.png"),
+    return WindowPixelBecomes(window, kProbeX, kProbeY, PanelProbeOf("menu/previews/blurb.png"),
                               kTolerance);
   }
 
   ::testing::AssertionResult PreviewShown(Window window, int index) {
-    return WindowPixelBecomes(window, kPanelX, kPanelY, PanelCentreOf(PreviewOf(index)), kTolerance);
+    return WindowPixelBecomes(window, kProbeX, kProbeY, PanelProbeOf(PreviewOf(index)), kTolerance);
   }
 
   // Clicks list button `index` and waits for its preview in the panel.
@@ -215,10 +220,10 @@ class MenuActionsTest : public E2eTest {
 TEST_F(MenuActionsTest, ClicksSelectSwitchAndClearTheGameShownInThePanel) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
-  const Rgb blurb = PanelCentreOf("menu/previews/blurb.png");
-  ASSERT_FALSE(Near(PanelCentreOf(PreviewOf(0)), blurb, kTolerance)) << "pictures too alike to tell apart";
-  ASSERT_FALSE(Near(PanelCentreOf(PreviewOf(3)), blurb, kTolerance)) << "pictures too alike to tell apart";
-  ASSERT_FALSE(Near(PanelCentreOf(PreviewOf(3)), PanelCentreOf(PreviewOf(0)), kTolerance))
+  const Rgb blurb = PanelProbeOf("menu/previews/blurb.png");
+  ASSERT_FALSE(Near(PanelProbeOf(PreviewOf(0)), blurb, kTolerance)) << "pictures too alike to tell apart";
+  ASSERT_FALSE(Near(PanelProbeOf(PreviewOf(3)), blurb, kTolerance)) << "pictures too alike to tell apart";
+  ASSERT_FALSE(Near(PanelProbeOf(PreviewOf(3)), PanelProbeOf(PreviewOf(0)), kTolerance))
       << "pictures too alike to tell apart";
 
   ASSERT_TRUE(SelectGame(window, 0)) << "clicking the first list button must select its game";
