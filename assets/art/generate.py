@@ -352,6 +352,85 @@ def icon(size):
     return c.result()
 
 
+def hex_colour(c):
+    return "#%02x%02x%02x" % tuple(c[:3])
+
+
+def glyph_path(ch, x, y, em):
+    """SVG path data of one glyph of the menu font, placed as the painter's text
+    anchor "mm" places it: centred on its advance at x, the middle of the
+    ascender and descender lines at y, em units high."""
+    from fontTools.pens.svgPathPen import SVGPathPen
+    from fontTools.pens.transformPen import TransformPen
+    from fontTools.ttLib import TTFont
+
+    font = TTFont(paint.FONT_PATH)
+    glyphs = font.getGlyphSet()
+    name = font.getBestCmap()[ord(ch)]
+    s = em / font["head"].unitsPerEm
+    hhea = font["hhea"]
+    left = x - glyphs[name].width * s / 2
+    baseline = y + (hhea.ascent + hhea.descent) * s / 2
+    pen = SVGPathPen(glyphs)
+    glyphs[name].draw(TransformPen(pen, (s, 0, 0, -s, left, baseline)))
+    return pen.getCommands()
+
+
+def icon_svg():
+    """The icon as a scalable picture: the same layers as icon() on its 64-unit
+    grid, with the "P" as the font's own outline."""
+    def pts(points):
+        return " ".join("%.2f,%.2f" % p for p in points)
+
+    p = glyph_path("P", 31, 35, 50)
+    star = pts(paint.star_points(50, 13, 7, 3))
+    c = {k: hex_colour(PAL[k]) for k in ("plum", "sky_top", "sky_mid", "sky_low", "sky_glow", "yellow",
+                                         "orange", "cherry_dark", "cream")}
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<!-- Drawn by assets/art/generate.py (make art); edit that, not this. -->
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="64" height="64" viewBox="0 0 64 64">
+  <defs>
+    <linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="3" x2="0" y2="61">
+      <stop offset="0" stop-color="{c['sky_top']}"/>
+      <stop offset="0.5" stop-color="{c['sky_mid']}"/>
+      <stop offset="1" stop-color="{c['sky_low']}"/>
+    </linearGradient>
+    <radialGradient id="glow" gradientUnits="userSpaceOnUse" cx="32" cy="40" r="30">
+      <stop offset="0" stop-color="{c['sky_glow']}" stop-opacity="1"/>
+      <stop offset="1" stop-color="{c['sky_glow']}" stop-opacity="0"/>
+    </radialGradient>
+    <linearGradient id="letter" gradientUnits="userSpaceOnUse" x1="0" y1="14" x2="0" y2="54">
+      <stop offset="0" stop-color="{hex_colour((255, 236, 130))}"/>
+      <stop offset="0.55" stop-color="{c['yellow']}"/>
+      <stop offset="1" stop-color="{c['orange']}"/>
+    </linearGradient>
+    <clipPath id="tile"><rect x="1" y="1" width="62" height="62" rx="13"/></clipPath>
+    <filter id="soft" x="-20%" y="-20%" width="140%" height="140%">
+      <feGaussianBlur stdDeviation="1.2"/>
+    </filter>
+    <path id="P" d="{p}"/>
+    <!-- the top edge of the letter: the letter less itself moved down -->
+    <mask id="top-edge" maskUnits="userSpaceOnUse" x="0" y="0" width="64" height="64">
+      <rect width="64" height="64" fill="#fff"/>
+      <use xlink:href="#P" transform="translate(0 1.8)" fill="#000"/>
+    </mask>
+  </defs>
+  <rect x="1" y="1" width="62" height="62" rx="13" fill="{c['plum']}"/>
+  <rect x="3" y="3" width="58" height="58" rx="11" fill="url(#sky)"/>
+  <circle cx="32" cy="40" r="30" fill="url(#glow)" opacity="0.45" clip-path="url(#tile)"/>
+  <polygon points="{star}" fill="{c['yellow']}"/>
+  <circle cx="13" cy="12" r="1.4" fill="{c['cream']}" opacity="0.9"/>
+  <use xlink:href="#P" transform="translate(2 3)" fill="#000" stroke="#000" stroke-width="9"
+       stroke-linejoin="round" opacity="0.45" filter="url(#soft)"/>
+  <use xlink:href="#P" fill="{c['plum']}" stroke="{c['plum']}" stroke-width="9" stroke-linejoin="round"/>
+  <use xlink:href="#P" fill="{c['cherry_dark']}" stroke="{c['cherry_dark']}" stroke-width="4"
+       stroke-linejoin="round"/>
+  <use xlink:href="#P" fill="url(#letter)"/>
+  <use xlink:href="#P" fill="#ffffeb" opacity="0.85" mask="url(#top-edge)"/>
+</svg>
+"""
+
+
 def save_icons():
     for size in ICON_SIZES:
         path = os.path.join(ICONS, "%dx%d" % (size, size), "apps", "pocket-pastimes.png")
@@ -359,6 +438,11 @@ def save_icons():
         img = icon(size)
         img.save(path, optimize=True)
         print(os.path.relpath(path, ROOT), img.size, img.mode)
+    path = os.path.join(ICONS, "scalable", "apps", "pocket-pastimes.svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(icon_svg())
+    print(os.path.relpath(path, ROOT), "scalable")
     save(icon(WINDOW_ICON_SIZE), "icon.png")
 
 

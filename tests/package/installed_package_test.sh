@@ -1,10 +1,13 @@
 #!/bin/sh
 # The packages as a player and a publisher get them. CPack builds the Debian
 # package and the archive from this build; the package is unpacked into a
-# scratch root (what apt would put under /), its desktop entry, icons and
-# control data are checked, and the installed program is started through its
-# bin link under a private Xvfb, from a folder that is not its own, and ended
-# with Esc. The archive must hold the staged program folder and nothing else.
+# scratch root (what apt would put under /), its control data, Debian layout,
+# copyright and changelog, desktop entry, AppStream metadata and icons are
+# checked, every ELF file in both packages must be stripped and hardened, and
+# the installed program is started through its command in usr/games under a
+# private Xvfb, from a folder that is not its own, drawing with the font its
+# link leads to, and ended with Esc. The archive must hold the staged program
+# folder and nothing else.
 #
 #   installed_package_test.sh CPACK BUILD_DIR WINDOW_CHECK
 set -eu
@@ -58,7 +61,7 @@ archive=$1
 [ "$(dpkg-deb -f "$deb" Section)" = "games" ] || fail "section is $(dpkg-deb -f "$deb" Section)"
 depends=$(dpkg-deb -f "$deb" Depends)
 # What dpkg-shlibdeps must have found from the binaries, and the opener.
-for needed in libc6 libstdc++6 libsdl2-2.0-0 libepoxy0 libpng16-16 libfreetype6 xdg-utils; do
+for needed in libc6 libstdc++6 libsdl2-2.0-0 libepoxy0 libpng16-16 libfreetype6 xdg-utils fonts-paratype; do
   case ", $depends," in
     *", $needed,"* | *", $needed ("*) ;;
     *) fail "Depends lacks $needed: $depends" ;;
@@ -72,25 +75,69 @@ scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -v -x -e './' -e './con
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-program_dir=$root/usr/lib/pocket-pastimes
-link=$root/usr/bin/pocket-pastimes
-[ -L "$link" ] || die "usr/bin/pocket-pastimes is not a symbolic link"
+# Debian's layout for games: the command in usr/games, the program folder
+# (executables and their data) in usr/lib/games.
+program_dir=$root/usr/lib/games/pocket-pastimes
+link=$root/usr/games/pocket-pastimes
+[ -L "$link" ] || die "usr/games/pocket-pastimes is not a symbolic link"
 case "$(readlink "$link")" in
-  /*) fail "usr/bin/pocket-pastimes points to an absolute path: $(readlink "$link")" ;;
+  /*) fail "usr/games/pocket-pastimes points to an absolute path: $(readlink "$link")" ;;
 esac
 [ "$(readlink -f "$link")" = "$(readlink -f "$program_dir/pocket-pastimes")" ] ||
-  die "usr/bin/pocket-pastimes leads to $(readlink -f "$link")"
-for file in menu/splash1.png menu/icon.png menu/trebucbd.ttf games/viking/viking.exe games/viking/about.html; do
-  [ -f "$program_dir/$file" ] || fail "usr/lib/pocket-pastimes/$file is missing"
+  die "usr/games/pocket-pastimes leads to $(readlink -f "$link")"
+[ ! -e "$root/usr/bin" ] || fail "the package installs into usr/bin: $(ls "$root/usr/bin")"
+for file in menu/splash1.png menu/icon.png games/viking/viking.exe games/viking/about.html; do
+  [ -f "$program_dir/$file" ] || fail "usr/lib/games/pocket-pastimes/$file is missing"
 done
-[ -f "$root/usr/share/man/man6/pocket-pastimes.6.gz" ] || fail "the manual page is missing"
+manual=$root/usr/share/man/man6/pocket-pastimes.6.gz
+if [ ! -f "$manual" ]; then
+  fail "the manual page is missing"
+else
+  gzip -dc "$manual" | head -n 1 | grep -q '^\.TH POCKET-PASTIMES 6 "[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"' ||
+    fail "the manual page has no date: $(gzip -dc "$manual" | head -n 1)"
+fi
 
-entry=$root/usr/share/applications/pocket-pastimes.desktop
-[ -f "$entry" ] || die "usr/share/applications/pocket-pastimes.desktop is missing"
+# The copyright file in Debian's machine-readable format, with a licence
+# paragraph for every licence its files name; the changelog's top entry is
+# this version.
+doc=$root/usr/share/doc/pocket-pastimes
+copyright=$doc/copyright
+if [ ! -f "$copyright" ]; then
+  fail "usr/share/doc/pocket-pastimes/copyright is missing"
+else
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+  for licence in Expat OFL-1.1 ParaType-Free-Font-License; do
+    grep -qx "License: $licence" "$copyright" || fail "the copyright file has no $licence paragraph"
+  done
+fi
+if [ ! -f "$doc/changelog.gz" ]; then
+  fail "usr/share/doc/pocket-pastimes/changelog.gz is missing"
+else
+  gzip -dc "$doc/changelog.gz" >"$work/changelog"
+  logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version) || fail "the changelog does not parse"
+  [ "$logged" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the changelog's version $logged is not the package's $(dpkg-deb -f "$deb" Version)"
+fi
+
+# The AppStream metadata names the application; the desktop entry is named
+# after it.
+set -- "$root"/usr/share/metainfo/*.metainfo.xml
+[ -f "$1" ] || die "no usr/share/metainfo/*.metainfo.xml"
+metainfo=$1
+app_id=$(basename "$metainfo" .metainfo.xml)
+grep -q "<id>$app_id</id>" "$metainfo" || fail "$(basename "$metainfo") does not hold the id $app_id"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the metadata"; }
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the installed tree"; }
+
+entry=$root/usr/share/applications/$app_id.desktop
+[ -f "$entry" ] || die "usr/share/applications/$app_id.desktop is missing"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the desktop entry"
 key() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(key Name)" = "$title" ] || fail "the entry's Name is \"$(key Name)\""
-[ -x "$root/usr/bin/$(key Exec)" ] || fail "the entry's Exec \"$(key Exec)\" is not in usr/bin"
+[ -x "$root/usr/games/$(key Exec)" ] || fail "the entry's Exec \"$(key Exec)\" is not in usr/games"
 icon_name=$(key Icon)
 wm_class=$(key StartupWMClass)
 
@@ -104,6 +151,57 @@ for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
     fail "the $size icon is $(png_size "$icon")"
   fi
 done
+svg=$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg
+grep -q '<svg[^>]* viewBox="0 0 64 64"' "$svg" 2>/dev/null || fail "no scalable icon named \"$icon_name\""
+
+# The menu font is a relative link to the file of a package the package
+# depends on, the very file the build staged and measured. Here the package
+# stands in for it by linking to this system's copy, as installing the
+# dependency would provide it.
+font_link=$program_dir/menu/trebucbd.ttf
+if [ ! -L "$font_link" ]; then
+  fail "usr/lib/games/pocket-pastimes/menu/trebucbd.ttf is not a link"
+else
+  case "$(readlink "$font_link")" in
+    /*) fail "the font link is absolute: $(readlink "$font_link")" ;;
+  esac
+  font_target=$(realpath -m "$program_dir/menu/$(readlink "$font_link")")
+  system_font=${font_target#"$root"}
+  owner=$(dpkg-query -S "$system_font" 2>/dev/null | cut -d: -f1)
+  if [ -z "$owner" ]; then
+    fail "no installed package has $system_font"
+  else
+    case ", $depends," in
+      *", $owner,"* | *", $owner ("*) ;;
+      *) fail "$system_font belongs to $owner, which the package does not depend on" ;;
+    esac
+  fi
+  cmp -s "$system_font" "$build/dist/menu/trebucbd.ttf" ||
+    fail "$system_font is not the font the build staged (dist/menu/trebucbd.ttf)"
+  mkdir -p "$(dirname "$font_target")"
+  ln -s "$system_font" "$font_target"
+fi
+
+# ---- Every ELF file stripped and hardened -------------------------------------
+
+# Stripped: no symbol table, no debugging sections. Hardened: position
+# independent, read-only relocations bound at start-up, stack protector.
+check_elf_files() {
+  find "$1" -type f | while read -r file; do
+    [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" = "7f454c46" ] || continue
+    name=${file#"$1"/}
+    sections=$(readelf -S -W "$file")
+    ! echo "$sections" | grep -qE ' \.(symtab|debug_[a-z]*) ' || echo "FAIL: $2 $name is not stripped"
+    readelf -h "$file" | grep -q 'Type: *DYN' || echo "FAIL: $2 $name is not position independent"
+    readelf -l -W "$file" | grep -q GNU_RELRO || echo "FAIL: $2 $name has no read-only relocations"
+    readelf -d "$file" | grep -q 'BIND_NOW' || echo "FAIL: $2 $name does not bind at start-up"
+    readelf --dyn-syms -W "$file" | grep -q ' __stack_chk_fail' || echo "FAIL: $2 $name has no stack protector"
+    echo "ELF $name"
+  done
+}
+check_elf_files "$root" "the package's" >"$work/elf.txt"
+[ "$(grep -c '^ELF ' "$work/elf.txt")" -eq 11 ] ||
+  fail "the package holds $(grep -c '^ELF ' "$work/elf.txt") ELF files, not the menu and ten games"
 
 # ---- The archive --------------------------------------------------------------
 
@@ -116,6 +214,15 @@ tar -xzf "$archive" -C "$work/unpacked"
 for program in "$top/pocket-pastimes" "$top/games/viking/viking.exe"; do
   [ -x "$work/unpacked/$program" ] || fail "$program in the archive is not executable"
 done
+# The archive carries the font itself, with its licence and the others.
+[ -f "$work/unpacked/$top/menu/trebucbd.ttf" ] && [ ! -L "$work/unpacked/$top/menu/trebucbd.ttf" ] ||
+  fail "the archive's menu/trebucbd.ttf is not a file"
+for licence in LICENSE fallback-font-LICENSE.txt menu/trebucbd-LICENSE.txt; do
+  [ -s "$work/unpacked/$top/$licence" ] || fail "the archive has no $licence"
+done
+check_elf_files "$work/unpacked/$top" "the archive's" >>"$work/elf.txt"
+[ "$(grep -c '^ELF ' "$work/elf.txt")" -eq 22 ] || fail "the archive does not hold the menu and ten games as ELF files"
+if grep '^FAIL' "$work/elf.txt" >&2; then failed=1; fi
 
 # ---- The installed program on a display ---------------------------------------
 
@@ -134,7 +241,8 @@ mkdir "$work/elsewhere"
 (cd "$work/elsewhere" && exec "$link") >"$work/program.log" 2>&1 &
 program_pid=$!
 "$window_check" "$title" "$wm_class" "$root/usr/share/icons/hicolor/64x64/apps/$icon_name.png" \
-  "$program_dir/menu/splash1.png" "$probe_x" "$probe_y" || fail "the installed program's window"
+  "$program_dir/menu/splash1.png" "$probe_x" "$probe_y" "$program_dir/menu/trebucbd.ttf" ||
+  fail "the installed program's window"
 
 tries=0
 while kill -0 "$program_pid" 2>/dev/null; do

@@ -1,12 +1,14 @@
 // Looks at the installed program's window from outside, as a desktop would:
 // finds it by title, checks the class the desktop entry is matched by, the
-// icon it hands to the task bar and its background on screen, then ends the
-// program with Esc. Prints what differs and exits 1 when anything does.
+// icon it hands to the task bar, its background on screen and, given the
+// font, the idle heading drawn in it; then ends the program with Esc. Prints
+// what differs and exits 1 when anything does.
 //
-//   window_check TITLE WM_CLASS ICON.png BACKGROUND.png X Y
+//   window_check TITLE WM_CLASS ICON.png BACKGROUND.png X Y [FONT]
 //
 // ICON.png is what the task bar must show; BACKGROUND.png is the picture
-// expected on screen at window point (X, Y).
+// expected on screen at window point (X, Y); FONT is the font file the menu
+// must be drawing with.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,14 +16,17 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/picture.h"
 
 namespace {
@@ -181,6 +186,36 @@ void CheckBackground(Display* display, Window window, const platform::Picture& b
          Hex(shown, 6) + ", the background has " + Hex(expected, 6));
 }
 
+// The idle heading "Select a Game", 24 px, white, centred on (232, 382): every
+// pixel its glyphs cover fully must show white. Drawn in any other font
+// (the built-in fallback, when the font file does not load), most would not.
+void CheckHeadingFont(Display* display, Window window, const std::string& fontPath) {
+  const platform::Font font = platform::LoadFont(fontPath, 24);
+  if (!font) return Fail("cannot load the font " + fontPath);
+  const std::string heading = "Select a Game";
+  const int left = static_cast<int>(std::floor(232 - platform::MeasureText(*font, heading) / 2.0f));
+  const int top = static_cast<int>(std::floor(382 - font->lineHeight / 2.0f));
+  int windowX = 0, windowY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &windowX, &windowY, &child);
+  std::vector<std::pair<int, int>> solid;
+  platform::LayOutText(*font, heading, [&](const platform::Glyph& glyph, int x, int y) {
+    for (int row = 0; row < glyph.height; ++row)
+      for (int column = 0; column < glyph.width; ++column)
+        if (font->atlas[static_cast<std::size_t>(glyph.atlasY + row) * font->atlasWidth + glyph.atlasX + column] == 255)
+          solid.emplace_back(windowX + left + x + column, windowY + top + y + row);
+  });
+  std::size_t off = 0;
+  WaitUntil([&] {
+    off = 0;
+    for (const auto& [x, y] : solid) off += !NearRgb(ScreenPixel(display, x, y), 0xFFFFFF);
+    return off == 0;
+  }, kPixelTimeout);
+  if (solid.empty() || off > 0)
+    Fail(std::to_string(off) + " of the " + std::to_string(solid.size()) +
+         " pixels that \"" + heading + "\" covers in " + fontPath + " are not white");
+}
+
 // The menu ends while Esc is held down, so the key stays down until the
 // window is gone.
 void EndWithEscape(Display* display, const std::string& title) {
@@ -196,8 +231,8 @@ void EndWithEscape(Display* display, const std::string& title) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::fprintf(stderr, "usage: %s TITLE WM_CLASS ICON.png BACKGROUND.png X Y\n", argv[0]);
+  if (argc != 7 && argc != 8) {
+    std::fprintf(stderr, "usage: %s TITLE WM_CLASS ICON.png BACKGROUND.png X Y [FONT]\n", argv[0]);
     return 2;
   }
   const std::string title = argv[1];
@@ -227,6 +262,7 @@ int main(int argc, char** argv) {
     CheckClass(display, window, argv[2]);
     CheckIcon(display, window, icon);
     CheckBackground(display, window, background, x, y);
+    if (argc == 8) CheckHeadingFont(display, window, argv[7]);
     EndWithEscape(display, title);
   }
   XCloseDisplay(display);

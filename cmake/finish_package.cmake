@@ -1,0 +1,35 @@
+# Run by CPack on the files of each package once they are staged, before they
+# are packed (CPACK_PRE_BUILD_SCRIPTS). Strips every ELF file as Debian's
+# dh_strip does, in both packages; in the Debian package, turns the menu font
+# into a link to the same file of the Debian font package it depends on.
+set(staging ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
+
+file(GLOB_RECURSE staged LIST_DIRECTORIES false ${staging}/*)
+foreach(file IN LISTS staged)
+  if(IS_SYMLINK ${file})
+    continue()
+  endif()
+  file(READ ${file} magic LIMIT 4 HEX)
+  if(magic STREQUAL "7f454c46")
+    execute_process(
+      COMMAND ${CPACK_POCKET_STRIP} --remove-section=.comment --remove-section=.note ${file}
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "could not strip ${file}")
+    endif()
+  endif()
+endforeach()
+
+if(CPACK_GENERATOR STREQUAL "DEB")
+  # A link within /usr is relative, as Debian's policy asks.
+  set(font ${staging}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_POCKET_FONT_IN_PACKAGE})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "the staged package has no ${CPACK_POCKET_FONT_IN_PACKAGE}")
+  endif()
+  get_filename_component(font_dir ${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_POCKET_FONT_IN_PACKAGE} DIRECTORY)
+  file(RELATIVE_PATH target ${font_dir} ${CPACK_POCKET_FONT_SYSTEM_FILE})
+  # The font package carries the font's licence; the copyright file says so.
+  get_filename_component(font_name ${font} NAME_WE)
+  file(REMOVE ${font} ${staging}${font_dir}/${font_name}-LICENSE.txt)
+  file(CREATE_LINK ${target} ${font} SYMBOLIC)
+endif()
