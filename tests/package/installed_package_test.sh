@@ -9,12 +9,16 @@
 # link leads to, and ended with Esc. The archive must hold the staged program
 # folder and nothing else.
 #
-#   installed_package_test.sh CPACK BUILD_DIR WINDOW_CHECK
+#   installed_package_test.sh CPACK BUILD_DIR WINDOW_CHECK hardened|plain
+#
+# "plain": the build does not use Debian's hardening flags (the sanitizer
+# builds), so only stripping is checked of the binaries.
 set -eu
 
 cpack=$1
 build=$2
 window_check=$3
+hardened=$4
 title="Festival of Pocket Pastimes!"
 # A point of the background that nothing on the menu covers.
 probe_x=20
@@ -190,13 +194,14 @@ check_elf_files() {
   find "$1" -type f | while read -r file; do
     [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" = "7f454c46" ] || continue
     name=${file#"$1"/}
+    echo "ELF $name"
     sections=$(readelf -S -W "$file")
     ! echo "$sections" | grep -qE ' \.(symtab|debug_[a-z]*) ' || echo "FAIL: $2 $name is not stripped"
+    [ "$hardened" = hardened ] || continue
     readelf -h "$file" | grep -q 'Type: *DYN' || echo "FAIL: $2 $name is not position independent"
     readelf -l -W "$file" | grep -q GNU_RELRO || echo "FAIL: $2 $name has no read-only relocations"
     readelf -d "$file" | grep -q 'BIND_NOW' || echo "FAIL: $2 $name does not bind at start-up"
     readelf --dyn-syms -W "$file" | grep -q ' __stack_chk_fail' || echo "FAIL: $2 $name has no stack protector"
-    echo "ELF $name"
   done
 }
 check_elf_files "$root" "the package's" >"$work/elf.txt"
