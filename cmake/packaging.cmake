@@ -47,22 +47,7 @@ install(FILES ${POCKET_DESKTOP_DIR}/${POCKET_APP_ID}.desktop
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# The release's version and date come from the top entry of the changelog,
-# which must name the project's version.
-file(STRINGS ${POCKET_DEBIAN_DIR}/changelog changelog_top LIMIT_COUNT 1)
-file(STRINGS ${POCKET_DEBIAN_DIR}/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
-string(REGEX MATCH "^pocket-pastimes \\(([^)]*)\\)" changelog_top "${changelog_top}")
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "cmake/debian/changelog's top entry is not version ${PROJECT_VERSION}")
-endif()
-if(NOT changelog_trailer MATCHES ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-  message(FATAL_ERROR "cmake/debian/changelog: no date in \"${changelog_trailer}\"")
-endif()
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months ${CMAKE_MATCH_2} month)
-math(EXPR month "${month} + 101")  # the last two digits are the month's number
-string(SUBSTRING ${month} 1 2 month)
-set(POCKET_RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${CMAKE_MATCH_1})
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 
 configure_file(${POCKET_DESKTOP_DIR}/${POCKET_APP_ID}.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/${POCKET_APP_ID}.metainfo.xml @ONLY)
