@@ -2,7 +2,7 @@
 // drawing and truncated for the test.
 #include <cmath>
 
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 

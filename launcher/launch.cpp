@@ -2,7 +2,7 @@
 // that reach outside it. None of them learns whether it worked.
 #include <string>
 
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/address.h"
 #include "platform/draw.h"
 #include "platform/system.h"

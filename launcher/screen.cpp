@@ -1,6 +1,6 @@
 // The menu screen, drawn whole every frame. Drawing also finds what is under
 // the pointer (hoveredGame, shareHover) for the next pass's input step.
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/draw.h"
 
 namespace {

@@ -1,9 +1,11 @@
 // The drawing state and the drawing operations that carry it to the target.
 #include "platform/draw.h"
 
+#include "platform/backend/draw_target.h"
+
 #include <cassert>
 
-#include "platform/overlap.h"
+#include "platform/core/overlap.h"
 
 namespace platform {
 namespace {

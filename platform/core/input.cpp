@@ -2,6 +2,8 @@
 // by the program's queries. Each query first lets the pump process messages.
 #include "platform/input.h"
 
+#include "platform/backend/input_feed.h"
+
 #include <array>
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The pixel-exact overlap test of two placed pictures. Only the rows and
 // columns that both outlines cover are visited, so the pointer test (a
 // button against one pixel) costs a single sample of each picture.
-#include "platform/overlap.h"
+#include "platform/core/overlap.h"
 
 #include <algorithm>
 #include <cassert>

@@ -8,7 +8,7 @@
 #include <cassert>
 #include <cerrno>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 namespace platform {
 namespace {

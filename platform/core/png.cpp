@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 namespace platform {
 namespace {

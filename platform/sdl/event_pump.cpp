@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/keymap.h"
-#include "platform/input.h"
+#include "platform/backend/input_feed.h"
 #include "platform/system.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/core/quad.h"
-#include "platform/font.h"
+#include "platform/backend/font_data.h"
 #include "platform/system.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/backend/draw_target.h"
 
 struct SDL_Window;
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/sdl_window.h"
-#include "platform/spawn.h"
+#include "platform/core/spawn.h"
 
 namespace platform {
 namespace {

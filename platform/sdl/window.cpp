@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/draw.h"
-#include "platform/input.h"
-#include "platform/picture.h"
+#include "platform/backend/draw_target.h"
+#include "platform/backend/frame_clock.h"
+#include "platform/backend/input_feed.h"
+#include "platform/backend/picture_data.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system.h"

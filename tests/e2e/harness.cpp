@@ -21,7 +21,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 extern char** environ;
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 namespace {
 

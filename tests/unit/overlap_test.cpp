@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/overlap.h"
+#include "platform/core/overlap.h"
 
 namespace {
 

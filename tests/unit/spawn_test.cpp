@@ -1,6 +1,6 @@
 // Starting a real process: a shell script made by the test reports what it
 // was given and what it inherited.
-#include "platform/spawn.h"
+#include "platform/core/spawn.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // over the pictures' CPU pixels. Pure arithmetic; the drawing state is not read.
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 namespace platform {
 
