@@ -97,14 +97,10 @@ int TextWidth(std::string_view utf8) { return MeasureText(CurrentFont(), utf8); 
 
 int TextHeight(std::string_view) { return CurrentFont().lineHeight; }
 
-int PicturesCollide(const Picture& a, int ax, int ay, int aFrame, float aRotation, float aScaleX,
-                    float aScaleY, const Picture& b, int bx, int by, int bFrame, float bRotation,
-                    float bScaleX, float bScaleY) {
-  assert(a && b && "overlap test with a picture that is none");
-  if (!a || !b) return 0;
-  const Placement first{a.get(), ax, ay, aFrame, aRotation, aScaleX, aScaleY};
-  const Placement second{b.get(), bx, by, bFrame, bRotation, bScaleX, bScaleY};
-  return PicturesOverlap(first, second) ? 1 : 0;
+int PicturesCollide(const Placement& a, const Placement& b) {
+  assert(a.picture && b.picture && "overlap test with a picture that is none");
+  if (!a.picture || !b.picture) return 0;
+  return PicturesOverlap(a, b) ? 1 : 0;
 }
 
 }  // namespace platform

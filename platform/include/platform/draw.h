@@ -33,10 +33,9 @@ void DrawText(std::string_view utf8, float x, float y);
 int TextWidth(std::string_view utf8);
 int TextHeight(std::string_view utf8);
 
-// The overlap test on two placed pictures (whole-pixel positions, frame,
-// rotation, scale each). Leaves the drawing state as it was.
-int PicturesCollide(const Picture& a, int ax, int ay, int aFrame, float aRotation, float aScaleX,
-                    float aScaleY, const Picture& b, int bx, int by, int bFrame, float bRotation,
-                    float bScaleX, float bScaleY);
+// The overlap test on two placed pictures: 1 when a screen pixel is covered
+// by a solid pixel of both, else 0. Reads neither the drawing state nor the
+// drawing target.
+int PicturesCollide(const Placement& a, const Placement& b);
 
 }  // namespace platform

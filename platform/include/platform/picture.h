@@ -23,6 +23,19 @@ struct PictureData;
 // A picture is shared by reference counting; none is a null pointer.
 using Picture = std::shared_ptr<PictureData>;
 
+// A picture placed as for drawing, for the overlap test (PicturesCollide in
+// draw.h): its box runs from minus the handle to minus the handle plus its
+// size, is scaled and turned about the handle, then moved to (x, y).
+struct Placement {
+  const PictureData* picture = nullptr;  // not owned; Picture::get()
+  float x = 0;  // drawing-area pixels; may be fractional
+  float y = 0;
+  int frame = 0;       // pictures hold one frame: 0
+  float rotation = 0;  // degrees, clockwise on screen
+  float scaleX = 1;
+  float scaleY = 1;
+};
+
 // Loads a PNG file with the given flags. A missing, unreadable or undecodable
 // file gives none. The handle is the centre when automatic centre handles are
 // on, else the top-left corner.
