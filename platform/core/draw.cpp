@@ -57,6 +57,12 @@ void SetColor(int red, int green, int blue) {
   layer.state.blue = ColourByte(blue);
 }
 
+void SetColor(Colour colour) {
+  layer.state.red = colour.red;
+  layer.state.green = colour.green;
+  layer.state.blue = colour.blue;
+}
+
 // Alpha is kept as a byte and truncated, so 0.15 becomes 38 of 255.
 void SetAlpha(float alpha) {
   if (!(alpha > 0)) alpha = 0;

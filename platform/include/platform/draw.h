@@ -4,6 +4,7 @@
 // goes, and how it reaches the window, is the platform's business.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/font.h"
@@ -14,7 +15,15 @@ namespace platform {
 // The blend mode that mixes by alpha, and the one the program sets.
 constexpr int kBlendAlpha = 3;
 
+// A colour, 0 to 255 a channel.
+struct Colour {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+};
+
 void SetColor(int red, int green, int blue);
+void SetColor(Colour colour);
 void SetAlpha(float alpha);
 void SetBlend(int mode);
 void SetScale(float x, float y);
