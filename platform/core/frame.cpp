@@ -12,13 +12,18 @@ namespace {
 
 struct FrameClock {
   FramePacer pacer;
+  void (*presentObserver)() = nullptr;
 };
 
-FrameClock frameClock;
+// Constant-initialised, so a present observer set from another file's static
+// initialiser cannot be overwritten by this one.
+constinit FrameClock frameClock;
 
 }  // namespace
 
 void StartFrameClock() { frameClock.pacer = FramePacer(NowMs()); }
+
+void SetPresentObserver(void (*observer)()) { frameClock.presentObserver = observer; }
 
 // Every pass ends in PaceFrame, which turns drawing back on, so a pass cannot
 // leave drawing off for the next one.
@@ -36,6 +41,7 @@ void PaceFrame() {
 void PaceAndPresent() {
   FinishDrawingTarget();
   PaceFrame();
+  if (frameClock.presentObserver) frameClock.presentObserver();
   PresentDrawTarget();
 }
 
