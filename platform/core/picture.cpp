@@ -108,6 +108,7 @@ void LockPicture(const Picture& picture, int frame) {
 
 void WritePixel(const Picture& picture, int x, int y, std::uint32_t argb) {
   assert(picture && "WritePixel: no picture");
+  if (!picture) return;
   Image& image = picture->image;
   if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
   std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
@@ -121,33 +122,34 @@ void UnlockPicture(const Picture& picture, int frame) {
   assert(picture && "UnlockPicture: no picture");
   assert(frame == 0 && "UnlockPicture: pictures have only frame 0");
   (void)frame;
-  ++picture->version;
+  if (picture) ++picture->version;
 }
 
 void SetAutoMidHandle(bool on) { pictureState.autoMidHandle = on; }
 
 int PictureWidth(const Picture& picture) {
   assert(picture && "PictureWidth: no picture");
-  return picture->image.width;
+  return picture ? picture->image.width : 0;
 }
 
 int PictureHeight(const Picture& picture) {
   assert(picture && "PictureHeight: no picture");
-  return picture->image.height;
+  return picture ? picture->image.height : 0;
 }
 
 float HandleX(const Picture& picture) {
   assert(picture && "HandleX: no picture");
-  return picture->handleX;
+  return picture ? picture->handleX : 0;
 }
 
 float HandleY(const Picture& picture) {
   assert(picture && "HandleY: no picture");
-  return picture->handleY;
+  return picture ? picture->handleY : 0;
 }
 
 void SetHandle(const Picture& picture, float x, float y) {
   assert(picture && "SetHandle: no picture");
+  if (!picture) return;
   picture->handleX = x;
   picture->handleY = y;
 }

@@ -1,3 +1,5 @@
+// The event pump: SDL's events, read at most once per millisecond, fed into
+// the input state as key, button, pointer, focus and close messages.
 #include <SDL.h>
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// The OpenGL 3.3 core renderer: drawing operations become batches of
+// textured quads in an offscreen framebuffer, which presenting shows in the
+// window as one more quad.
 #include "platform/sdl/renderer_gl.h"
 
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// The one window: SDL video, the OpenGL 3.3 context, the window icon, the
+// renderer as the drawing target and the event pump as the input source.
 #include <SDL.h>
 #include <epoxy/gl.h>
 

@@ -1,3 +1,6 @@
+// The end-to-end harness's workings: temporary folders, the staged program
+// copy, the private Xvfb, the program as a child process, and the X11 reading
+// and input the tests drive it with.
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>

@@ -10,13 +10,17 @@ namespace platform {
 
 struct FontData;
 
-// A font is shared by reference counting and never changes once loaded;
-// none is a null pointer.
+// A font is shared by reference counting and never changes once loaded: it
+// lives while any handle to it does (the drawing state holds one while the
+// font is set). None is a null pointer.
 using Font = std::shared_ptr<const FontData>;
 
-// Loads a TrueType file at a size in pixels (the em height); if the face
-// refuses the size it is lowered one pixel at a time. None when the file is
-// missing, unreadable or not a font.
+// Loads a TrueType file (a path from the current directory) at a size in
+// pixels (the em height); if the face refuses the size it is lowered one
+// pixel at a time. Printable ASCII, Latin-1, the common dashes and quotes
+// and the euro sign are rendered at once; no other character will draw.
+// None when the size is not above 0 or the file is missing, unreadable,
+// over 64 MiB, not a font or without any of those characters.
 Font LoadFont(const std::string& path, int pixelSize);
 
 }  // namespace platform

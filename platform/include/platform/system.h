@@ -8,29 +8,40 @@
 
 namespace platform {
 
+// Sleeps for ms milliseconds (none at all for 0 or less). Window messages
+// wait meanwhile; the next input query processes them.
 void SleepMs(int ms);
 // Sleeps until the clock reads deadlineMs (not at all when it already does).
 void SleepUntilMs(std::uint64_t deadlineMs);
+// A monotonic clock in milliseconds from an arbitrary start; never goes back.
 std::uint64_t NowMs();
 
-// Relative or absolute; backslashes count as slashes and a trailing slash is
-// ignored. 1 on success, 0 on failure with no other effect.
+// Changes the current directory: relative or absolute, backslashes count as
+// slashes, a trailing slash is ignored. 1 on success; 0 on failure (missing,
+// not a folder, not allowed, empty path) with no other effect.
 int ChangeDirectory(const std::string& path);
 
-// Opens an address or a document with the default handler, after the
-// address rules. Returns at once; the outcome is not known.
+// Opens an address or a document with the desktop's default handler: an
+// "http:", "https:" or "file:" address as it is; any other text as a path
+// from the current directory, with its "#" anchor kept ("file://" when the
+// file exists, else "http:" + text). Returns at once; whether a handler was
+// found is not known.
 void OpenAddress(const std::string& text);
 
-// Starts a command line (a double-quoted word keeps its spaces; never a
-// shell; a bare name is the file in the current directory). No waiting;
-// returns 1 when the process was started, else 0.
+// Starts a command line: the first word is the program file (a bare name is
+// the file in the current directory, never a PATH search, never a shell),
+// the rest its arguments; a double-quoted stretch keeps its spaces. The new
+// process runs in the current directory, in a session of its own, and is not
+// waited for. 1 when it was started, 0 when not (empty line, missing or not
+// runnable file).
 int StartProcess(const std::string& commandLine);
 
-// Ends the program with exit code 0; the window closes first.
+// Ends the program with exit code 0; the window closes first. Never returns.
 [[noreturn]] void EndProgram();
 
-// A failure that start-up cannot live with: one line on standard error, a
-// message box naming it, then a non-zero exit code.
+// A failure that start-up cannot live with: one line naming `what` on
+// standard error, a message box saying the same (when a display is there),
+// then exit code 1. Never returns.
 [[noreturn]] void FailStartup(const std::string& what);
 
 }  // namespace platform

@@ -1,20 +1,23 @@
 // The program's window and its frames. OpenWindow brings up the window and
-// the drawing target that drawing reaches; each pass of the program ends
-// with PaceAndPresent (a new frame) or PaceFrame (the frame on the screen
-// stays), which hold the 60 Hz schedule.
+// the drawing target that drawing (draw.h) reaches; each pass of the program
+// ends with PaceAndPresent (a new frame) or PaceFrame (the frame on the
+// screen stays), which hold the 60 Hz schedule.
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// Taken as the caption when the window opens; later changes do not reach it.
+// The window's caption (UTF-8), taken when the window opens; later changes
+// do not reach it. Empty until set.
 void SetAppTitle(const std::string& title);
 
-// Opens the fixed-size window centred on the desktop (depth 0: windowed; rate
-// and flags as the program passes them). Input state starts cleared and the
-// frame clock starts. Failure (no display, no OpenGL 3.3) ends the program
-// through FailStartup.
+// Opens the window once: width x height drawing-area pixels, centred on the
+// desktop, not resizable (depth 0 is a window on the desktop, the only kind;
+// rate and flags are accepted as the program passes them, the rate being held
+// by the frame pacing). The drawing target starts opaque black, input state
+// cleared, the frame clock running. No display or no OpenGL 3.3 ends the
+// program through FailStartup; a second call is a programmer error.
 void OpenWindow(int width, int height, int depth, int rate, int flags);
 
 // Starts a pass whose frame would look the same as the one on the screen:
@@ -23,8 +26,9 @@ void OpenWindow(int width, int height, int depth, int rate, int flags);
 // what is under the pointer at next to no cost.
 void BeginUnchangedFrame();
 
-// Sleeps until the frame's deadline (not at all when it has passed) and
-// presents the drawing target, which keeps the frame.
+// Sleeps until the frame's deadline (not at all when it has passed; a late
+// frame restarts the schedule rather than catching up) and presents the
+// drawing target, which keeps the frame for the next pass to draw over.
 void PaceAndPresent();
 
 // Sleeps until the frame's deadline without presenting, for a frame that is
