@@ -1,10 +1,9 @@
 // The drawing state and the drawing operations that carry it to the target.
 #include "platform/draw.h"
 
-#include "platform/backend/draw_target.h"
-
 #include <cassert>
 
+#include "platform/backend/draw_target.h"
 #include "platform/core/overlap.h"
 
 namespace platform {

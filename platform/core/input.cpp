@@ -2,9 +2,9 @@
 // by the program's queries. Each query first lets the pump process messages.
 #include "platform/input.h"
 
-#include "platform/backend/input_feed.h"
-
 #include <array>
+
+#include "platform/backend/input_feed.h"
 
 namespace platform {
 namespace {
