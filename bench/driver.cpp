@@ -177,8 +177,109 @@ bool StageProgram(const Options& options, const fs::path& program) {
   return !error;
 }
 
-}  // namespace
+// Where the bench watches the screen, in root coordinates: the first frame's
+// background points and, for each game with a preview, its list button and
+// panel points.
+struct Watch {
+  Scene scene;
+  std::vector<PanelTarget> targets;
+  Point launchButton;
+};
 
+// False when the menu's art gives too few points to watch.
+bool MakeWatch(const fs::path& program, Point origin, Watch& watch) {
+  watch.scene.firstFrame = BackgroundChecks(DecodePng(program / "menu/splash1.png"), origin);
+  watch.scene.rest = Add(origin, kRest);
+  watch.scene.sweepFrom = Add(origin, kSweepFrom);
+  watch.scene.sweepTo = Add(origin, kSweepTo);
+  watch.launchButton = Add(origin, kLaunchButton);
+  for (int i = 0; i < static_cast<int>(std::size(kGames)); ++i) {
+    const RgbPicture preview = DecodePng(program / "menu/previews" / (std::string(kGames[i]) + ".png"));
+    if (preview.rgb.empty()) continue;
+    watch.targets.push_back({Add(origin, {kListButton.x, kListButton.y + i * kListRowSpacing}),
+                             PanelChecks(preview, origin)});
+  }
+  return watch.scene.firstFrame.size() >= 4 && watch.targets.size() >= 2;
+}
+
+// The three programs the bench starts, and the files they leave behind.
+struct Launches {
+  fs::path probeFile;
+  fs::path traceFile;
+  Launch menu;
+  Launch traced;
+  Launch reference;
+};
+
+Launches MakeLaunches(const fs::path& work, const fs::path& program, const std::string& xName) {
+  const std::string display = "DISPLAY=" + xName;
+  Launches launches;
+  launches.probeFile = work / "probe-started";
+  launches.traceFile = work / "frames";
+  launches.menu = {{(program / "pocket-pastimes").string()},
+                   {display, "BENCH_PROBE_OUT=" + launches.probeFile.string()},
+                   work / "menu.log"};
+  launches.traced = {{(program / "pocket-pastimes-traced").string()},
+                     {display, "POCKET_FRAME_TRACE=" + launches.traceFile.string()},
+                     work / "traced.log"};
+  launches.reference = {{(program / "bench-reference").string(), (program / "menu/splash1.png").string()},
+                        {display},
+                        work / "reference.log"};
+  return launches;
+}
+
+// One unrecorded run each fills the file cache; then the two alternate, so a
+// change in the machine's load reaches both alike.
+void MeasureTimeToFirstFrame(const Options& options, const Xvfb& x, const Launches& launches,
+                             const Scene& scene, Figures& figures) {
+  Progress("time to first frame");
+  TimeToFirstFrame(x, launches.menu, scene);
+  TimeToFirstFrame(x, launches.reference, scene);
+  for (int run = 0; run < options.runs; ++run) {
+    const bool menuFirst = run % 2 == 0;
+    const auto first = TimeToFirstFrame(x, menuFirst ? launches.menu : launches.reference, scene);
+    const auto second = TimeToFirstFrame(x, menuFirst ? launches.reference : launches.menu, scene);
+    if (first) (menuFirst ? figures.ttffMenu : figures.ttffReference).push_back(*first);
+    if (second) (menuFirst ? figures.ttffReference : figures.ttffMenu).push_back(*second);
+  }
+  figures.runs = options.runs;
+  ListSamples(options, "time to first frame, menu (ms)", figures.ttffMenu);
+  ListSamples(options, "time to first frame, reference (ms)", figures.ttffReference);
+}
+
+// Every figure group the options ask for, in a fixed order.
+void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launches,
+                    const Watch& watch, Figures& figures) {
+  if (options.Wants("ttff")) MeasureTimeToFirstFrame(options, x, launches, watch.scene, figures);
+  if (options.Wants("load")) {
+    figures.loadAsked = true;
+    Progress("CPU and memory: reference");
+    figures.referenceLoad = MeasureLoad(x, launches.reference, watch.scene, options.seconds);
+    Progress("CPU and memory: menu");
+    figures.menuLoad = MeasureLoad(x, launches.menu, watch.scene, options.seconds);
+  }
+  if (options.Wants("pacing")) {
+    figures.pacingAsked = true;
+    Progress("frame pacing");
+    figures.pacing =
+        MeasurePacing(x, launches.traced, watch.scene, launches.traceFile, options.seconds);
+  }
+  if (options.Wants("panel")) {
+    Progress("click to panel");
+    figures.panel = ClickToPanel(x, launches.menu, watch.scene, watch.targets, options.clicks);
+    figures.panelClicks = options.clicks;
+    ListSamples(options, "click to panel (ms)", figures.panel);
+  }
+  if (options.Wants("game")) {
+    Progress("click to game");
+    figures.game = ClickToGame(x, launches.menu, watch.scene, watch.targets, watch.launchButton,
+                               launches.probeFile, options.launches);
+    figures.gameRuns = options.launches;
+    ListSamples(options, "click to game (ms)", figures.game);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Options options;
@@ -199,82 +300,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Point origin{(x.width() - kWindowWidth) / 2, (x.height() - kWindowHeight) / 2};
-
-  Scene scene;
-  scene.firstFrame = BackgroundChecks(DecodePng(program / "menu/splash1.png"), origin);
-  scene.rest = Add(origin, kRest);
-  scene.sweepFrom = Add(origin, kSweepFrom);
-  scene.sweepTo = Add(origin, kSweepTo);
-  std::vector<PanelTarget> targets;
-  for (int i = 0; i < static_cast<int>(std::size(kGames)); ++i) {
-    const RgbPicture preview = DecodePng(program / "menu/previews" / (std::string(kGames[i]) + ".png"));
-    if (preview.rgb.empty()) continue;
-    targets.push_back({Add(origin, {kListButton.x, kListButton.y + i * kListRowSpacing}),
-                       PanelChecks(preview, origin)});
-  }
-  if (scene.firstFrame.size() < 4 || targets.size() < 2) {
+  Watch watch;
+  if (!MakeWatch(program, origin, watch)) {
     std::fprintf(stderr, "bench-driver: the menu's art does not give enough points to watch\n");
     return 1;
   }
-
-  const std::string display = "DISPLAY=" + x.name();
-  const fs::path probeFile = temp.path() / "probe-started";
-  const fs::path traceFile = temp.path() / "frames";
-  const Launch menu{{(program / "pocket-pastimes").string()},
-                    {display, "BENCH_PROBE_OUT=" + probeFile.string()},
-                    temp.path() / "menu.log"};
-  const Launch traced{{(program / "pocket-pastimes-traced").string()},
-                      {display, "POCKET_FRAME_TRACE=" + traceFile.string()},
-                      temp.path() / "traced.log"};
-  const Launch reference{{(program / "bench-reference").string(), (program / "menu/splash1.png").string()},
-                         {display},
-                         temp.path() / "reference.log"};
-
   Figures figures;
   figures.display = x.name();
   figures.loadBefore = LoadAverage();
-  if (options.Wants("ttff")) {
-    Progress("time to first frame");
-    // One unrecorded run each fills the file cache; then the two alternate,
-    // so a change in the machine's load reaches both alike.
-    TimeToFirstFrame(x, menu, scene);
-    TimeToFirstFrame(x, reference, scene);
-    for (int run = 0; run < options.runs; ++run) {
-      const bool menuFirst = run % 2 == 0;
-      const auto first = TimeToFirstFrame(x, menuFirst ? menu : reference, scene);
-      const auto second = TimeToFirstFrame(x, menuFirst ? reference : menu, scene);
-      if (first) (menuFirst ? figures.ttffMenu : figures.ttffReference).push_back(*first);
-      if (second) (menuFirst ? figures.ttffReference : figures.ttffMenu).push_back(*second);
-    }
-    figures.runs = options.runs;
-    ListSamples(options, "time to first frame, menu (ms)", figures.ttffMenu);
-    ListSamples(options, "time to first frame, reference (ms)", figures.ttffReference);
-  }
-  if (options.Wants("load")) {
-    figures.loadAsked = true;
-    Progress("CPU and memory: reference");
-    figures.referenceLoad = MeasureLoad(x, reference, scene, options.seconds);
-    Progress("CPU and memory: menu");
-    figures.menuLoad = MeasureLoad(x, menu, scene, options.seconds);
-  }
-  if (options.Wants("pacing")) {
-    figures.pacingAsked = true;
-    Progress("frame pacing");
-    figures.pacing = MeasurePacing(x, traced, scene, traceFile, options.seconds);
-  }
-  if (options.Wants("panel")) {
-    Progress("click to panel");
-    figures.panel = ClickToPanel(x, menu, scene, targets, options.clicks);
-    figures.panelClicks = options.clicks;
-    ListSamples(options, "click to panel (ms)", figures.panel);
-  }
-  if (options.Wants("game")) {
-    Progress("click to game");
-    figures.game = ClickToGame(x, menu, scene, targets, Add(origin, kLaunchButton), probeFile,
-                               options.launches);
-    figures.gameRuns = options.launches;
-    ListSamples(options, "click to game (ms)", figures.game);
-  }
+  MeasureFigures(options, x, MakeLaunches(temp.path(), program, x.name()), watch, figures);
   figures.loadAfter = LoadAverage();
   return PrintReport(figures) ? 0 : 1;
 }

@@ -1,28 +1,28 @@
-// Linked only into the bench's traced menu, with the linker told to wrap
-// platform::PresentDrawTarget: every present the frame clock makes passes
-// through here first and leaves its CLOCK_MONOTONIC time, in nanoseconds, as
-// one line of the file that POCKET_FRAME_TRACE names. The program proper is
-// linked without it and carries no trace at all.
+// Linked only into the bench's traced menu: before main it installs a
+// present observer (platform/backend/frame_clock.h), so every present the
+// frame clock makes first leaves its CLOCK_MONOTONIC time, in nanoseconds,
+// as one line of the file that POCKET_FRAME_TRACE names. The program proper
+// is linked without it and carries no trace at all.
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
-extern "C" {
+#include "platform/backend/frame_clock.h"
 
-void __real__ZN8platform17PresentDrawTargetEv();
+namespace {
 
-void __wrap__ZN8platform17PresentDrawTargetEv() {
+void NotePresent() {
   // Buffered; ending the program flushes it.
   static FILE* const trace = [] {
     const char* path = getenv("POCKET_FRAME_TRACE");
     return path ? fopen(path, "ae") : nullptr;
   }();
-  if (trace) {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    fprintf(trace, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-  }
-  __real__ZN8platform17PresentDrawTargetEv();
+  if (!trace) return;
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  fprintf(trace, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
 }
 
-}  // extern "C"
+[[maybe_unused]] const bool installed = (platform::SetPresentObserver(NotePresent), true);
+
+}  // namespace

@@ -1,3 +1,5 @@
+// The bench's measurements, each taken from outside the program (see
+// measures.h), and the judging of a frame trace against the 60 Hz schedule.
 #include "measures.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Starting, watching and stopping the programs the bench measures, the
+// monotonic clock, and throw-away folders.
 #include "process.h"
 
 #include <dirent.h>

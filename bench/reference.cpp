@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/pacing.h"
+#include "platform/core/pacing.h"
 
 namespace {
 

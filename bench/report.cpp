@@ -1,3 +1,5 @@
+// The bench's printout: medians, percentiles and ratios in a table, then one
+// line per figure for scripts.
 #include "report.h"
 
 #include <algorithm>

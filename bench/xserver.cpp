@@ -1,3 +1,5 @@
+// The bench's private Xvfb: starting it on a free display, reading screen
+// pixels and faking pointer input through XTest.
 #include "xserver.h"
 
 #include <X11/Xutil.h>

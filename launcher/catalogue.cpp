@@ -1,11 +1,11 @@
 // The games the menu offers, in the order of their buttons.
-#include "launcher/catalogue.h"
+#include "catalogue.h"
 
 #include <cassert>
 #include <cstddef>
 #include <string>
 
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/picture.h"
 
 namespace {

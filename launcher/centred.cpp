@@ -2,7 +2,7 @@
 // drawing and truncated for the test.
 #include <cmath>
 
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 
@@ -44,8 +44,10 @@ int IsMouseOver(const Picture& image, float x, float y, int centred) {
     dx = -(platform::PictureWidth(image) / 2);
     dy = -(platform::PictureHeight(image) / 2);
   }
-  const int px = static_cast<int>(std::trunc(x + static_cast<float>(dx)));
-  const int py = static_cast<int>(std::trunc(y + static_cast<float>(dy)));
-  return platform::PicturesCollide(image, px, py, 0, 0, kTestScaleX, kTestScaleY, imgMousePixel,
-                                   platform::MouseX(), platform::MouseY(), 0, 0, 1, 1);
+  const platform::Placement button{image.get(), std::trunc(x + static_cast<float>(dx)),
+                                   std::trunc(y + static_cast<float>(dy)), 0, 0, kTestScaleX,
+                                   kTestScaleY};
+  const platform::Placement pointer{imgMousePixel.get(), static_cast<float>(platform::MouseX()),
+                                    static_cast<float>(platform::MouseY())};
+  return platform::PicturesCollide(button, pointer);
 }

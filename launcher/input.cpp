@@ -1,7 +1,7 @@
 // The input step at the top of every pass: clicks and the H key become the
 // menu's actions. List and share buttons are decided by what the last drawn
 // screen found under the pointer; only the launch button is tested here.
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/input.h"
 #include "platform/system.h"
 

@@ -2,7 +2,7 @@
 // that reach outside it. None of them learns whether it worked.
 #include <string>
 
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/address.h"
 #include "platform/draw.h"
 #include "platform/system.h"
@@ -19,14 +19,26 @@ namespace {
 
 constexpr int kLaunchWaitMs = 800;
 
+// The waiting box: a dark green box inside an 8-pixel lighter border, centred
+// on the screen a little above its middle.
+constexpr float kWaitBoxCentreX = 400;
+constexpr float kWaitBoxCentreY = 280;
+constexpr float kWaitBoxWidth = 300;
+constexpr float kWaitBoxHeight = 150;
+constexpr float kWaitBoxBorder = 8;
+constexpr platform::Colour kWaitBoxBorderGreen{32, 96, 32};
+constexpr platform::Colour kWaitBoxGreen{16, 64, 16};
+constexpr platform::Colour kWaitTextWhite{255, 255, 255};
+
 void DrawWaitingBox() {
-  platform::SetColor(32, 96, 32);
-  DrawCentredRect(400, 280, 300, 150);
-  platform::SetColor(16, 64, 16);
-  DrawCentredRect(400, 280, 284, 134);
-  platform::SetColor(255, 255, 255);
+  platform::SetColor(kWaitBoxBorderGreen);
+  DrawCentredRect(kWaitBoxCentreX, kWaitBoxCentreY, kWaitBoxWidth, kWaitBoxHeight);
+  platform::SetColor(kWaitBoxGreen);
+  DrawCentredRect(kWaitBoxCentreX, kWaitBoxCentreY, kWaitBoxWidth - 2 * kWaitBoxBorder,
+                  kWaitBoxHeight - 2 * kWaitBoxBorder);
+  platform::SetColor(kWaitTextWhite);
   platform::SetFont(font24);
-  DrawCentredText("Please Wait...", 400, 280);
+  DrawCentredText("Please Wait...", kWaitBoxCentreX, kWaitBoxCentreY);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The frame loop: exit test, input, the screen, the pointer pixel, pacing.
 #include <optional>
 
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -12,8 +12,9 @@ namespace {
 // What a frame shows follows from the selection and the pointer alone (the
 // hover tints and the pointer pixel come from the pointer). A pass whose
 // frame would equal the one on screen still runs the input step and the whole
-// screen, so the hover state is recomputed, but with drawing off: the frame is
-// paced and not presented, and an untouched menu costs next to nothing.
+// screen, so the hover state is recomputed, but as an unchanged frame: nothing
+// is drawn, the frame is paced and not presented, and an untouched menu costs
+// next to nothing.
 struct ScreenKey {
   GameButtonRef selected;
   int pointerX = 0;
@@ -32,12 +33,11 @@ void RunMenu() {
     platform::SleepMs(1);
     const ScreenKey before{selectedGame, platform::MouseX(), platform::MouseY()};
     const bool sameAsShown = onScreen == before;
-    platform::SetDrawingEnabled(!sameAsShown);
+    if (sameAsShown) platform::BeginUnchangedFrame();
     DrawMenuScreen();
     const ScreenKey after{selectedGame, platform::MouseX(), platform::MouseY()};
     platform::DrawPicture(imgMousePixel, static_cast<float>(after.pointerX),
                           static_cast<float>(after.pointerY), 0);
-    platform::SetDrawingEnabled(true);
     if (sameAsShown) {
       platform::PaceFrame();
       continue;

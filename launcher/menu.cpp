@@ -1,5 +1,5 @@
 // The menu's shared globals.
-#include "launcher/menu.h"
+#include "menu.h"
 
 std::vector<GameButtonRef> gameList;
 GameButtonRef selectedGame;

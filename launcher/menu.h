@@ -49,8 +49,11 @@ void ResetMenuGlobals();
 // Catalogue (catalogue.cpp).
 void LoadGameCatalogue();
 
-// Start-up and the frame loop (startup.cpp).
+// Start-up (startup.cpp): the window, the art and fonts, the catalogue, then
+// the frame loop; a menu picture that cannot be loaded ends the program.
 void ProgramMain();
+// The frame loop (loop.cpp): returns when Esc is held or the window is asked
+// to close.
 void RunMenu();
 
 // Centred drawing and the pointer hit test (centred.cpp).

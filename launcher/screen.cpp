@@ -1,97 +1,141 @@
 // The menu screen, drawn whole every frame. Drawing also finds what is under
 // the pointer (hoveredGame, shareHover) for the next pass's input step.
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/draw.h"
 
 namespace {
 
+using platform::Colour;
+
+// The panel's centre line is the left column's: the title above the panel
+// and everything on and below it are centred on it too.
 constexpr float kPanelCentreX = 240;
+constexpr float kTitleY = 88;
 constexpr float kPanelCentreY = 228;
 constexpr float kPanelWidth = 296;
 constexpr float kPanelHeight = 176;
 constexpr int kShadowLayers = 4;
 constexpr float kShadowAlpha = 0.15f;
+
+// Headings stand over a copy of themselves two pixels down and to the left.
+constexpr float kHeadingShadowDx = -2;
+constexpr float kHeadingShadowDy = 2;
+
+// The idle panel: its heading sits 8 pixels left of the column, with the
+// arrow after it; the share button and the small print below.
+constexpr float kIdleHeadingX = kPanelCentreX - 8;
+constexpr float kIdleHeadingY = 382;
+constexpr float kArrowX = 322;
+constexpr float kArrowY = 374;
+constexpr float kShareButtonY = 468;
+constexpr float kShareButtonScale = 0.75f;
+constexpr float kShareTextY = kShareButtonY - 1;
+// The share button reacts 8 pixels left of where it is drawn.
+constexpr float kShareTestX = kPanelCentreX - 8;
+constexpr float kSmallPrintY = 508;
+
+// The selected panel: the game's title, its two blurb lines, the help hint
+// and the launch button.
+constexpr float kSelectedHeadingY = 348;
+constexpr float kBlurbLine1Y = 388;
+constexpr float kBlurbLine2Y = 408;
+constexpr float kHelpHintY = 448;
+constexpr float kLaunchButtonY = 508;
+// The launch caption's light copy sits one pixel down and to the left.
+constexpr float kLaunchCaptionShadowDx = -1;
+constexpr float kLaunchCaptionShadowDy = 1;
+
+// The list of games on the right, one button per row.
 constexpr float kListX = 590;
 constexpr float kListY = 68;
 constexpr float kListRowSpacing = 50;
 constexpr float kListButtonScaleY = 1.14f;
-constexpr float kShareButtonScale = 0.75f;
-// The share button reacts 8 pixels left of where it is drawn.
-constexpr float kShareTestX = 232;
+
+constexpr Colour kWhite{255, 255, 255};
+constexpr Colour kPanelShadow{0, 0, 0};
+constexpr Colour kPanelGreen{45, 119, 61};
+constexpr Colour kHeadingShadowGreen{40, 90, 50};
+constexpr Colour kQuietTextGreen{35, 100, 40};  // the small print and the help hint
+constexpr Colour kHoverTint{216, 216, 216};      // a list or share button under the pointer
+constexpr Colour kLaunchButtonTint{225, 225, 30};
+constexpr Colour kLaunchButtonHoverTint{240, 240, 96};
+constexpr Colour kLaunchCaptionLight{240, 240, 90};
+constexpr Colour kLaunchCaption{80, 80, 24};
 
 const char* const kSmallPrint = "\xC2\xA9 2026 Pocket Pastimes";
 
-void SetWhite() { platform::SetColor(255, 255, 255); }
-
 void DrawPanel() {
   platform::SetAlpha(kShadowAlpha);
-  platform::SetColor(0, 0, 0);
+  platform::SetColor(kPanelShadow);
   for (int i = 1; i <= kShadowLayers; ++i) {
     DrawCentredRect(kPanelCentreX - static_cast<float>(i), kPanelCentreY + static_cast<float>(i),
                     kPanelWidth, kPanelHeight);
   }
   platform::SetAlpha(1);
-  platform::SetColor(45, 119, 61);
+  platform::SetColor(kPanelGreen);
   DrawCentredRect(kPanelCentreX, kPanelCentreY, kPanelWidth, kPanelHeight);
-  SetWhite();
+  platform::SetColor(kWhite);
 }
 
 // A heading over its dark-green shadow copy.
-void DrawShadowedHeading(const std::string& text, float shadowX, float shadowY, float x, float y) {
+void DrawShadowedHeading(const std::string& text, float x, float y) {
   platform::SetFont(font24);
-  platform::SetColor(40, 90, 50);
-  DrawCentredText(text, shadowX, shadowY);
-  SetWhite();
+  platform::SetColor(kHeadingShadowGreen);
+  DrawCentredText(text, x + kHeadingShadowDx, y + kHeadingShadowDy);
+  platform::SetColor(kWhite);
   DrawCentredText(text, x, y);
 }
 
 void DrawIdlePanel() {
   DrawCentredImage(imgBlurb, kPanelCentreX, kPanelCentreY, 0);
-  DrawShadowedHeading("Select a Game", 230, 384, 232, 382);
-  platform::DrawPicture(imgArrow, 322, 374, 0);
-  if (IsMouseOver(imgButton, kShareTestX, 468, 1) == 1) {
-    platform::SetColor(216, 216, 216);
+  DrawShadowedHeading("Select a Game", kIdleHeadingX, kIdleHeadingY);
+  platform::DrawPicture(imgArrow, kArrowX, kArrowY, 0);
+  if (IsMouseOver(imgButton, kShareTestX, kShareButtonY, 1) == 1) {
+    platform::SetColor(kHoverTint);
     shareHover = 1;
   } else {
     shareHover = 0;
   }
   platform::SetScale(kShareButtonScale, kShareButtonScale);
-  DrawCentredImage(imgButton, 240, 468, 0);
+  DrawCentredImage(imgButton, kPanelCentreX, kShareButtonY, 0);
   platform::SetScale(1, 1);
   platform::SetFont(font14);
-  SetWhite();
-  DrawCentredText("Share on Twitter", 240, 467);
+  platform::SetColor(kWhite);
+  DrawCentredText("Share on Twitter", kPanelCentreX, kShareTextY);
   platform::SetFont(font14);
-  platform::SetColor(35, 100, 40);
-  DrawCentredText(kSmallPrint, 240, 508);
-  SetWhite();
+  platform::SetColor(kQuietTextGreen);
+  DrawCentredText(kSmallPrint, kPanelCentreX, kSmallPrintY);
+  platform::SetColor(kWhite);
 }
 
 void DrawSelectedPanel(const GameButton& game) {
   if (game.preview) DrawCentredImage(game.preview, kPanelCentreX, kPanelCentreY, 0);
-  DrawShadowedHeading(game.label, 238, 350, 240, 348);
+  DrawShadowedHeading(game.label, kPanelCentreX, kSelectedHeadingY);
   platform::SetFont(font14);
-  DrawCentredText(game.blurb1, 240, 388);
-  DrawCentredText(game.blurb2, 240, 408);
-  platform::SetColor(35, 100, 40);
-  DrawCentredText("Press 'H' to view the Help file.", 240, 448);
-  SetWhite();
+  DrawCentredText(game.blurb1, kPanelCentreX, kBlurbLine1Y);
+  DrawCentredText(game.blurb2, kPanelCentreX, kBlurbLine2Y);
+  platform::SetColor(kQuietTextGreen);
+  DrawCentredText("Press 'H' to view the Help file.", kPanelCentreX, kHelpHintY);
+  platform::SetColor(kWhite);
   platform::SetFont(font18);
-  platform::SetColor(225, 225, 30);
-  if (IsMouseOver(imgButton, 240, 508, 1) == 1) platform::SetColor(240, 240, 96);
-  DrawCentredImage(imgButtonPlay, 240, 508, 0);
-  platform::SetColor(240, 240, 90);
-  DrawCentredText("Launch Game!", 239, 509);
-  platform::SetColor(80, 80, 24);
-  DrawCentredText("Launch Game!", 240, 508);
-  SetWhite();
+  platform::SetColor(kLaunchButtonTint);
+  if (IsMouseOver(imgButton, kPanelCentreX, kLaunchButtonY, 1) == 1) {
+    platform::SetColor(kLaunchButtonHoverTint);
+  }
+  DrawCentredImage(imgButtonPlay, kPanelCentreX, kLaunchButtonY, 0);
+  platform::SetColor(kLaunchCaptionLight);
+  DrawCentredText("Launch Game!", kPanelCentreX + kLaunchCaptionShadowDx,
+                  kLaunchButtonY + kLaunchCaptionShadowDy);
+  platform::SetColor(kLaunchCaption);
+  DrawCentredText("Launch Game!", kPanelCentreX, kLaunchButtonY);
+  platform::SetColor(kWhite);
 }
 
 }  // namespace
 
 void DrawMenuScreen() {
   platform::DrawPicture(imgSplash, 0, 0, 0);
-  DrawCentredImage(imgTitle, 240, 88, 0);
+  DrawCentredImage(imgTitle, kPanelCentreX, kTitleY, 0);
   DrawPanel();
   if (selectedGame) {
     DrawSelectedPanel(*selectedGame);
@@ -111,12 +155,12 @@ void DrawGameList(float x, float y) {
     const float by = static_cast<float>(static_cast<int>(y + static_cast<float>(game->num) * kListRowSpacing));
     if (IsMouseOver(imgButton, bx, by, 1) == 1) {
       hoveredGame = game;
-      platform::SetColor(216, 216, 216);
+      platform::SetColor(kHoverTint);
     }
     platform::SetScale(1, kListButtonScaleY);
     DrawCentredImage(imgButton, bx, by, 0);
     platform::SetScale(1, 1);
-    SetWhite();
+    platform::SetColor(kWhite);
     DrawCentredText(game->label, bx, by);
   }
 }

@@ -1,7 +1,7 @@
 // Start-up: the window, the art and fonts, the catalogue, then the frame loop.
 #include <string>
 
-#include "launcher/menu.h"
+#include "menu.h"
 #include "platform/draw.h"
 #include "platform/picture.h"
 #include "platform/system.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "launcher/menu.h"
+#include "platform/backend/system_hooks.h"
 #include "platform/sdl/system_sdl.h"
 #include "platform/system.h"
 

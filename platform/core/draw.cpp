@@ -3,7 +3,8 @@
 
 #include <cassert>
 
-#include "platform/overlap.h"
+#include "platform/backend/draw_target.h"
+#include "platform/core/overlap.h"
 
 namespace platform {
 namespace {
@@ -55,6 +56,12 @@ void SetColor(int red, int green, int blue) {
   layer.state.blue = ColourByte(blue);
 }
 
+void SetColor(Colour colour) {
+  layer.state.red = colour.red;
+  layer.state.green = colour.green;
+  layer.state.blue = colour.blue;
+}
+
 // Alpha is kept as a byte and truncated, so 0.15 becomes 38 of 255.
 void SetAlpha(float alpha) {
   if (!(alpha > 0)) alpha = 0;
@@ -95,14 +102,10 @@ int TextWidth(std::string_view utf8) { return MeasureText(CurrentFont(), utf8); 
 
 int TextHeight(std::string_view) { return CurrentFont().lineHeight; }
 
-int PicturesCollide(const Picture& a, int ax, int ay, int aFrame, float aRotation, float aScaleX,
-                    float aScaleY, const Picture& b, int bx, int by, int bFrame, float bRotation,
-                    float bScaleX, float bScaleY) {
-  assert(a && b && "overlap test with a picture that is none");
-  if (!a || !b) return 0;
-  const Placement first{a.get(), ax, ay, aFrame, aRotation, aScaleX, aScaleY};
-  const Placement second{b.get(), bx, by, bFrame, bRotation, bScaleX, bScaleY};
-  return PicturesOverlap(first, second) ? 1 : 0;
+int PicturesCollide(const Placement& a, const Placement& b) {
+  assert(a.picture && b.picture && "overlap test with a picture that is none");
+  if (!a.picture || !b.picture) return 0;
+  return PicturesOverlap(a, b) ? 1 : 0;
 }
 
 }  // namespace platform

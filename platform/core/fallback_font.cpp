@@ -1,7 +1,7 @@
 // The built-in font used when no font file could be loaded: fixed 8 x 16
 // cells for codes 32 to 127, built once from 1-bit glyph rows compiled into
 // the program, so text stays readable with no font file at all.
-#include "platform/font.h"
+#include "platform/backend/font_data.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Image fonts from TrueType files: every glyph the menu can show is rendered
 // once at load time into one coverage atlas, so drawing text never touches
 // FreeType. The face and the library are gone when LoadFont returns.
-#include "platform/font.h"
+#include "platform/backend/font_data.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

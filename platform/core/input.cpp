@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/backend/input_feed.h"
+
 namespace platform {
 namespace {
 

@@ -1,3 +1,5 @@
+// The window system's key and button numbers turned into the codes the
+// program polls with. Plain integers: the event pump does the SDL side.
 #include "platform/core/keymap.h"
 
 namespace platform {

@@ -1,12 +1,14 @@
 // The pixel-exact overlap test of two placed pictures. Only the rows and
 // columns that both outlines cover are visited, so the pointer test (a
 // button against one pixel) costs a single sample of each picture.
-#include "platform/overlap.h"
+#include "platform/core/overlap.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
+
+#include "platform/core/quad.h"
 
 namespace platform {
 namespace {
@@ -14,67 +16,41 @@ namespace {
 // Keeps float-to-int conversions defined for absurd scales or positions.
 constexpr float kFarAway = 1.0e9f;
 
-struct Point {
-  float x, y;
-};
-
 // A picture as placed on screen: its outline and what maps screen points back.
 struct Placed {
   const Image* image = nullptr;
-  Point corners[4] = {};  // in order around the outline
+  Quad outline = {};  // corners in order around the outline
   float left = 0, top = 0, right = 0, bottom = 0;
   float originX = 0, originY = 0;
-  float cosine = 1, sine = 0;
+  Turn turn;
   float scaleX = 1, scaleY = 1;
   float handleX = 0, handleY = 0;
   bool empty = true;
 };
 
-// Quarter turns come out exact, so a picture turned by 90 degrees covers
-// whole pixels just as an unturned one does.
-void SineCosine(float degrees, float* sine, float* cosine) {
-  const float quarters = std::fmod(degrees, 360.0f) / 90.0f;
-  if (quarters == std::round(quarters)) {
-    static constexpr float kSine[4] = {0, 1, 0, -1};
-    static constexpr float kCosine[4] = {1, 0, -1, 0};
-    const int quarter = (static_cast<int>(quarters) % 4 + 4) % 4;
-    *sine = kSine[quarter];
-    *cosine = kCosine[quarter];
-    return;
-  }
-  const double radians = static_cast<double>(degrees) * std::acos(-1.0) / 180.0;
-  *sine = static_cast<float>(std::sin(radians));
-  *cosine = static_cast<float>(std::cos(radians));
-}
-
+// The outline is the renderer's quad for the same placement, so a pointer
+// over a drawn pixel is over the tested one too.
 Placed Place(const Placement& placement) {
+  const PictureData& picture = *placement.picture;
   Placed placed;
-  placed.image = &placement.picture->image;
-  placed.originX = static_cast<float>(placement.x);
-  placed.originY = static_cast<float>(placement.y);
+  placed.image = &picture.image;
+  placed.originX = placement.x;
+  placed.originY = placement.y;
   placed.scaleX = placement.scaleX;
   placed.scaleY = placement.scaleY;
-  placed.handleX = placement.picture->handleX;
-  placed.handleY = placement.picture->handleY;
-  SineCosine(placement.rotation, &placed.sine, &placed.cosine);
-  const float width = static_cast<float>(placed.image->width);
-  const float height = static_cast<float>(placed.image->height);
-  const Point box[4] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
-  for (int i = 0; i < 4; ++i) {
-    const float x = (box[i].x - placed.handleX) * placed.scaleX;
-    const float y = (box[i].y - placed.handleY) * placed.scaleY;
-    placed.corners[i] = {placed.originX + x * placed.cosine - y * placed.sine,
-                         placed.originY + x * placed.sine + y * placed.cosine};
-  }
-  placed.left = placed.right = placed.corners[0].x;
-  placed.top = placed.bottom = placed.corners[0].y;
-  for (const Point& corner : placed.corners) {
-    placed.left = std::min(placed.left, corner.x);
-    placed.right = std::max(placed.right, corner.x);
-    placed.top = std::min(placed.top, corner.y);
-    placed.bottom = std::max(placed.bottom, corner.y);
-  }
-  placed.empty = placed.image->width <= 0 || placed.image->height <= 0 ||
+  placed.handleX = picture.handleX;
+  placed.handleY = picture.handleY;
+  placed.turn = TurnOf(placement.rotation);
+  placed.outline = PlaceBox(static_cast<float>(picture.image.width),
+                            static_cast<float>(picture.image.height), picture.handleX,
+                            picture.handleY, placement.x, placement.y, placement.scaleX,
+                            placement.scaleY, placement.rotation);
+  const Quad& outline = placed.outline;
+  placed.left = std::min({outline.x[0], outline.x[1], outline.x[2], outline.x[3]});
+  placed.right = std::max({outline.x[0], outline.x[1], outline.x[2], outline.x[3]});
+  placed.top = std::min({outline.y[0], outline.y[1], outline.y[2], outline.y[3]});
+  placed.bottom = std::max({outline.y[0], outline.y[1], outline.y[2], outline.y[3]});
+  placed.empty = picture.image.width <= 0 || picture.image.height <= 0 ||
                  placed.scaleX == 0 || placed.scaleY == 0;
   return placed;
 }
@@ -98,17 +74,19 @@ Span RowSpan(const Placed& placed, int row) {
   const float bandBottom = std::min(static_cast<float>(row + 1), placed.bottom);
   float low = std::numeric_limits<float>::infinity();
   float high = -low;
+  const Quad& outline = placed.outline;
   for (int i = 0; i < 4; ++i) {
-    const Point& p = placed.corners[i];
-    const Point& q = placed.corners[(i + 1) % 4];
-    if (std::max(p.y, q.y) < bandTop || std::min(p.y, q.y) > bandBottom) continue;
+    const int j = (i + 1) % 4;
+    const float px = outline.x[i], py = outline.y[i];
+    const float qx = outline.x[j], qy = outline.y[j];
+    if (std::max(py, qy) < bandTop || std::min(py, qy) > bandBottom) continue;
     float from = 0, to = 1;
-    if (p.y != q.y) {
-      from = std::clamp((bandTop - p.y) / (q.y - p.y), 0.0f, 1.0f);
-      to = std::clamp((bandBottom - p.y) / (q.y - p.y), 0.0f, 1.0f);
+    if (py != qy) {
+      from = std::clamp((bandTop - py) / (qy - py), 0.0f, 1.0f);
+      to = std::clamp((bandBottom - py) / (qy - py), 0.0f, 1.0f);
     }
     for (const float t : {from, to}) {
-      const float x = p.x + t * (q.x - p.x);
+      const float x = px + t * (qx - px);
       low = std::min(low, x);
       high = std::max(high, x);
     }
@@ -131,8 +109,8 @@ bool SolidAt(const Placed& placed, int column, int row) {
   if (!image.hasAlpha) return true;
   const float dx = static_cast<float>(column) + 0.5f - placed.originX;
   const float dy = static_cast<float>(row) + 0.5f - placed.originY;
-  const float alongX = dx * placed.cosine + dy * placed.sine;
-  const float alongY = dy * placed.cosine - dx * placed.sine;
+  const float alongX = dx * placed.turn.cosine + dy * placed.turn.sine;
+  const float alongY = dy * placed.turn.cosine - dx * placed.turn.sine;
   const int x = NearestPixel(alongX / placed.scaleX + placed.handleX, image.width);
   const int y = NearestPixel(alongY / placed.scaleY + placed.handleY, image.height);
   return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] >= 128;

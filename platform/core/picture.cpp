@@ -7,8 +7,9 @@
 
 #include <cassert>
 #include <cerrno>
+#include <utility>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 namespace platform {
 namespace {
@@ -22,27 +23,42 @@ struct PictureState {
 
 PictureState pictureState;
 
-struct FileDescriptor {
-  int fd;
+// An open file, closed when it goes; moved, never copied (a copy would
+// close the descriptor twice).
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
   ~FileDescriptor() {
-    if (fd >= 0) close(fd);
+    if (fd_ >= 0) close(fd_);
   }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
 };
 
 // The whole of a regular file, or none. Close-on-exec keeps the descriptor
 // out of a game started meanwhile; non-blocking keeps a FIFO from hanging
 // the open (reads of a regular file ignore it).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-  const FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.fd < 0) return std::nullopt;
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) return std::nullopt;
   struct stat info {};
-  if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
+  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
   std::size_t filled = 0;
   while (filled < bytes.size()) {
-    const ssize_t got = read(file.fd, bytes.data() + filled, bytes.size() - filled);
+    const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;  // the file shrank while we read it: decoding will judge
@@ -92,6 +108,7 @@ void LockPicture(const Picture& picture, int frame) {
 
 void WritePixel(const Picture& picture, int x, int y, std::uint32_t argb) {
   assert(picture && "WritePixel: no picture");
+  if (!picture) return;
   Image& image = picture->image;
   if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
   std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
@@ -105,33 +122,34 @@ void UnlockPicture(const Picture& picture, int frame) {
   assert(picture && "UnlockPicture: no picture");
   assert(frame == 0 && "UnlockPicture: pictures have only frame 0");
   (void)frame;
-  ++picture->version;
+  if (picture) ++picture->version;
 }
 
 void SetAutoMidHandle(bool on) { pictureState.autoMidHandle = on; }
 
 int PictureWidth(const Picture& picture) {
   assert(picture && "PictureWidth: no picture");
-  return picture->image.width;
+  return picture ? picture->image.width : 0;
 }
 
 int PictureHeight(const Picture& picture) {
   assert(picture && "PictureHeight: no picture");
-  return picture->image.height;
+  return picture ? picture->image.height : 0;
 }
 
 float HandleX(const Picture& picture) {
   assert(picture && "HandleX: no picture");
-  return picture->handleX;
+  return picture ? picture->handleX : 0;
 }
 
 float HandleY(const Picture& picture) {
   assert(picture && "HandleY: no picture");
-  return picture->handleY;
+  return picture ? picture->handleY : 0;
 }
 
 void SetHandle(const Picture& picture, float x, float y) {
   assert(picture && "SetHandle: no picture");
+  if (!picture) return;
   picture->handleX = x;
   picture->handleY = y;
 }

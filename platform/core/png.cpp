@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 namespace platform {
 namespace {
@@ -41,7 +41,10 @@ void QuietWarning(png_structp, png_const_charp) {}
 struct ReadStructs {
   png_structp png = nullptr;
   png_infop info = nullptr;
+  ReadStructs() = default;
   ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+  ReadStructs(const ReadStructs&) = delete;
+  ReadStructs& operator=(const ReadStructs&) = delete;
 };
 
 bool SizeAcceptable(png_structp png, png_infop info, std::size_t fileSize) {

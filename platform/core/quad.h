@@ -1,6 +1,6 @@
-// Where a drawn box lands in the drawing area: the corner arithmetic shared by
-// pictures, filled rectangles and glyphs. Pure; the renderer turns the corners
-// into vertices.
+// Where a placed box lands in the drawing area: the one corner arithmetic
+// behind the renderer's quads (pictures, filled rectangles, glyphs) and the
+// overlap test's outlines, so what is tested is what is drawn. Pure.
 #pragma once
 
 namespace platform {
@@ -11,6 +11,15 @@ struct Quad {
   float x[4];
   float y[4];
 };
+
+// The cosine and sine of a turn. Every whole number of quarter turns comes
+// out exact (0, 1 or -1), so a picture turned by 90 degrees lands on the
+// same whole pixels as an unturned one.
+struct Turn {
+  float cosine = 1;
+  float sine = 0;
+};
+Turn TurnOf(float degrees);
 
 // A width x height box whose point (handleX, handleY) is placed on (x, y):
 // each corner c becomes (x, y) + R(rotation) * (S(scaleX, scaleY) * (c - handle)).

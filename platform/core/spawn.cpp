@@ -1,6 +1,6 @@
 // Starting a game as an independent process with posix_spawn. No shell and
 // no PATH search: argv[0] is the file that runs.
-#include "platform/spawn.h"
+#include "platform/core/spawn.h"
 
 #include <signal.h>
 #include <spawn.h>

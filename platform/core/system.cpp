@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/address.h"
+#include "platform/backend/system_hooks.h"
+#include "platform/core/address_rules.h"
 
 namespace platform {
 namespace {

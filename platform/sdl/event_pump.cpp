@@ -1,9 +1,11 @@
+// The event pump: SDL's events, read at most once per millisecond, fed into
+// the input state as key, button, pointer, focus and close messages.
 #include <SDL.h>
 
 #include <cstdint>
 
 #include "platform/core/keymap.h"
-#include "platform/input.h"
+#include "platform/backend/input_feed.h"
 #include "platform/system.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"

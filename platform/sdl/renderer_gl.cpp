@@ -1,3 +1,6 @@
+// The OpenGL 3.3 core renderer: drawing operations become batches of
+// textured quads in an offscreen framebuffer, which presenting shows in the
+// window as one more quad.
 #include "platform/sdl/renderer_gl.h"
 
 #include <SDL.h>
@@ -10,7 +13,7 @@
 #include <string_view>
 
 #include "platform/core/quad.h"
-#include "platform/font.h"
+#include "platform/backend/font_data.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -19,20 +22,19 @@ namespace platform {
 // program exits, so it deletes itself only while the context that made it lives.
 class GlTexture final : public GpuResource {
  public:
-  explicit GlTexture(std::weak_ptr<int> context) : context_(std::move(context)) {
-    glGenTextures(1, &id_);
-  }
+  explicit GlTexture(std::weak_ptr<int> context)
+      : context_(std::move(context)), name_(GlTextureName::Create()) {}
   ~GlTexture() override {
-    if (!context_.expired()) glDeleteTextures(1, &id_);
+    if (context_.expired()) name_.Abandon();
   }
-  GLuint Id() const { return id_; }
+  GLuint Id() const { return name_.Id(); }
   bool ContextGone() const { return context_.expired(); }
   // Every pixel has alpha 255.
   bool opaque = false;
 
  private:
   std::weak_ptr<int> context_;
-  GLuint id_ = 0;
+  GlTextureName name_;
 };
 
 namespace {
@@ -107,15 +109,15 @@ void SetClampAndFilter(GLint filter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
-GLuint CompileShader(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
+GlShader CompileShader(GLenum kind, const char* source) {
+  GlShader shader(glCreateShader(kind));
+  glShaderSource(shader.Id(), 1, &source, nullptr);
+  glCompileShader(shader.Id());
   GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  glGetShaderiv(shader.Id(), GL_COMPILE_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glGetShaderInfoLog(shader.Id(), sizeof log, nullptr, log);
     FailStartup(std::string("OpenGL shader does not compile: ") + log);
   }
   return shader;
@@ -132,42 +134,33 @@ GlRenderer::GlRenderer(SDL_Window* window, int width, int height)
   vertices_.reserve(kMaxBatchVertices);
 }
 
-GlRenderer::~GlRenderer() {
-  glDeleteTextures(1, &whiteTexture_);
-  glDeleteTextures(1, &frameTexture_);
-  glDeleteFramebuffers(1, &framebuffer_);
-  glDeleteBuffers(1, &vertexBuffer_);
-  glDeleteVertexArrays(1, &vertexArray_);
-  glDeleteProgram(program_);
-}
-
+// The shaders go when this returns: the linked program keeps what it needs.
 void GlRenderer::BuildProgram() {
-  GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  const GlShader vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  const GlShader fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  program_ = GlProgram::Create();
+  const GLuint program = program_.Id();
+  glAttachShader(program, vertex.Id());
+  glAttachShader(program, fragment.Id());
+  glLinkProgram(program);
   GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
     FailStartup(std::string("OpenGL shader does not link: ") + log);
   }
   // Uniforms belong to the program, so they are set once here.
-  glUseProgram(program_);
-  glUniform2f(glGetUniformLocation(program_, "pixelToClip"), 2.0f / width_, 2.0f / height_);
-  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+  glUseProgram(program);
+  glUniform2f(glGetUniformLocation(program, "pixelToClip"), 2.0f / width_, 2.0f / height_);
+  glUniform1i(glGetUniformLocation(program, "picture"), 0);
 }
 
 void GlRenderer::BuildBuffers() {
-  glGenVertexArrays(1, &vertexArray_);
-  glGenBuffers(1, &vertexBuffer_);
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  vertexArray_ = GlVertexArray::Create();
+  vertexBuffer_ = GlBuffer::Create();
+  glBindVertexArray(vertexArray_.Id());
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, x)));
@@ -180,14 +173,15 @@ void GlRenderer::BuildBuffers() {
 }
 
 void GlRenderer::BuildFramebuffer() {
-  glGenTextures(1, &frameTexture_);
-  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  frameTexture_ = GlTextureName::Create();
+  glBindTexture(GL_TEXTURE_2D, frameTexture_.Id());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                nullptr);
   SetClampAndFilter(GL_NEAREST);
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+  framebuffer_ = GlFramebuffer::Create();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_.Id(),
+                         0);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     FailStartup("OpenGL offscreen framebuffer is not complete");
   glDisable(GL_SCISSOR_TEST);
@@ -197,8 +191,8 @@ void GlRenderer::BuildFramebuffer() {
 
 void GlRenderer::BuildWhiteTexture() {
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  whiteTexture_ = GlTextureName::Create();
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_.Id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   SetClampAndFilter(GL_NEAREST);
@@ -275,7 +269,7 @@ void GlRenderer::DrawPicture(const PictureData& picture, int /*frame: pictures h
 }
 
 void GlRenderer::FillRect(float x, float y, float width, float height, const DrawState& state) {
-  UseBatch({whiteTexture_, GL_NEAREST, state.blend});
+  UseBatch({whiteTexture_.Id(), GL_NEAREST, state.blend});
   const Quad quad = PlaceBox(width, height, 0, 0, x, y, state.scaleX, state.scaleY, 0);
   AddQuad(quad.x, quad.y, 0, 0, 1, 1, state);
 }
@@ -300,7 +294,7 @@ void GlRenderer::DrawText(const FontData& font, std::string_view utf8, float x, 
 
 void GlRenderer::Flush() {
   if (vertices_.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -314,9 +308,9 @@ void GlRenderer::Flush() {
   } else {
     glDisable(GL_BLEND);
   }
-  glUseProgram(program_);
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glUseProgram(program_.Id());
+  glBindVertexArray(vertexArray_.Id());
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
@@ -347,12 +341,12 @@ void GlRenderer::ShowInWindow() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glUseProgram(program_.Id());
+  glBindVertexArray(vertexArray_.Id());
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  glBindTexture(GL_TEXTURE_2D, frameTexture_.Id());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glDrawArrays(GL_TRIANGLES, 0, 6);

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/backend/draw_target.h"
+#include "platform/sdl/gl_object.h"
 
 struct SDL_Window;
 
@@ -25,7 +26,6 @@ class GlRenderer final : public DrawTarget {
   // buffers in the current context. Fails the start-up when the shader does
   // not build.
   GlRenderer(SDL_Window* window, int width, int height);
-  ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -71,13 +71,12 @@ class GlRenderer final : public DrawTarget {
   // Textures handed to pictures and fonts hold a weak reference to this, so
   // that one outliving the context does not call into a dead context.
   std::shared_ptr<int> contextAlive_ = std::make_shared<int>(0);
-  GLuint program_ = 0;
-  GLint scaleUniform_ = -1;
-  GLuint vertexArray_ = 0;
-  GLuint vertexBuffer_ = 0;
-  GLuint framebuffer_ = 0;
-  GLuint frameTexture_ = 0;
-  GLuint whiteTexture_ = 0;
+  GlProgram program_;
+  GlVertexArray vertexArray_;
+  GlBuffer vertexBuffer_;
+  GlFramebuffer framebuffer_;
+  GlTextureName frameTexture_;
+  GlTextureName whiteTexture_;
   Batch batch_;
   std::vector<Vertex> vertices_;
   bool drawnSincePresent_ = false;

@@ -1,3 +1,6 @@
+// The system hooks the program installs at start: the monotonic clock and
+// sleeps, SDL's address opening and message box, posix_spawn, and the
+// window's teardown at the end.
 #include "platform/sdl/system_sdl.h"
 
 #include <SDL.h>
@@ -10,7 +13,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/sdl_window.h"
-#include "platform/spawn.h"
+#include "platform/core/spawn.h"
 
 namespace platform {
 namespace {

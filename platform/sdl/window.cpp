@@ -1,3 +1,5 @@
+// The one window: SDL video, the OpenGL 3.3 context, the window icon, the
+// renderer as the drawing target and the event pump as the input source.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -7,9 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/draw.h"
-#include "platform/input.h"
-#include "platform/picture.h"
+#include "platform/backend/draw_target.h"
+#include "platform/backend/frame_clock.h"
+#include "platform/backend/input_feed.h"
+#include "platform/backend/picture_data.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system.h"

@@ -269,6 +269,8 @@ class PrivateXServer {
     if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
   }
   ~PrivateXServer() { Kill(); }
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
 
   const std::string& name() const { return name_; }
   void Kill() {

@@ -1,3 +1,6 @@
+// The end-to-end harness's workings: temporary folders, the staged program
+// copy, the private Xvfb, the program as a child process, and the X11 reading
+// and input the tests drive it with.
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
@@ -21,7 +24,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 extern char** environ;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/font.h"
-#include "platform/picture.h"
+#include "platform/backend/font_data.h"
+#include "platform/backend/picture_data.h"
 
 namespace fuzz {
 

@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/picture.h"
+#include "platform/backend/font_data.h"
+#include "platform/backend/picture_data.h"
 
 namespace {
 
@@ -152,9 +152,14 @@ void CheckClass(Display* display, Window window, const std::string& expected) {
          expected + "\"");
 }
 
-// _NET_WM_ICON holds width, height, then ARGB pixels row by row.
+// _NET_WM_ICON holds width, height, then ARGB pixels row by row. The program
+// sets it just after its window appears (a slow build, under sanitizers, can
+// take a while), so it is waited for as the window was.
 void CheckIcon(Display* display, Window window, const platform::Picture& icon) {
-  const std::vector<unsigned long> data = Property(display, window, "_NET_WM_ICON", XA_CARDINAL);
+  std::vector<unsigned long> data;
+  WaitUntil([&] {
+    return (data = Property(display, window, "_NET_WM_ICON", XA_CARDINAL)).size() >= 2;
+  }, kWindowTimeout);
   if (data.size() < 2) return Fail("the window has no _NET_WM_ICON");
   const int width = static_cast<int>(data[0]);
   const int height = static_cast<int>(data[1]);

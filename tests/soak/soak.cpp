@@ -363,6 +363,104 @@ long CountLines(const fs::path& file, const std::string& containing) {
 
 double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
 
+Window WaitForMenuWindow(Display* display, const fs::path& work) {
+  Window window = 0;
+  for (auto deadline = Clock::now() + std::chrono::seconds(20);
+       !window && Clock::now() < deadline; Driver::Pause(milliseconds(50))) {
+    window = FindByTitle(display, DefaultRootWindow(display));
+  }
+  if (!window) Fail("the menu's window did not appear; see " + (work / "menu-stderr.txt").string());
+  return window;
+}
+
+// The menu's resident memory over the run, in kB.
+struct MemoryRecord {
+  long startKb = -1;
+  long warmKb = -1;  // once the warm-up is over
+  long peakKb = -1;
+  long endKb = -1;
+  std::map<std::string, long> warmMappings;
+  std::map<std::string, long> endMappings;
+};
+
+// Anonymous memory is where a leak would show; file pages grow as more of the
+// driver's code is touched.
+void PrintProgress(pid_t menu, Clock::time_point start) {
+  std::printf("soak: %3lds resident %.1f MB (anonymous %.1f MB, files %.1f MB)\n",
+              static_cast<long>(
+                  std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
+              Mb(ResidentKb(menu)), Mb(StatusKb(menu, "RssAnon")), Mb(StatusKb(menu, "RssFile")));
+  std::fflush(stdout);
+}
+
+// The warm-up sweep, then rounds of activity for the run's frames.
+MemoryRecord RunActivity(Driver& driver, pid_t menu, const Options& options,
+                         const std::string& displayName, const fs::path& work) {
+  const auto start = Clock::now();
+  const auto runTime = milliseconds(options.frames * 1000 / kFramesPerSecond);
+  const auto warmUpEnd = start + milliseconds(kWarmUpFrames * 1000 / kFramesPerSecond);
+  MemoryRecord memory;
+  memory.startKb = memory.peakKb = ResidentKb(menu);
+  std::printf("soak: %ld frames at %d Hz (%ld s), display %s, work folder %s\n", options.frames,
+              kFramesPerSecond, static_cast<long>(runTime.count() / 1000), displayName.c_str(),
+              work.c_str());
+  std::fflush(stdout);
+  driver.Sweep();
+  for (long round = 0; Clock::now() < start + runTime; ++round) {
+    if (ResidentKb(menu) < 0) Fail("the menu ended during the run");
+    driver.Round(round, start + runTime);
+    if (memory.warmKb < 0 && Clock::now() >= warmUpEnd) {
+      memory.warmKb = ResidentKb(menu);
+      memory.warmMappings = ResidentByMapping(menu);
+    }
+    memory.peakKb = std::max(memory.peakKb, ResidentKb(menu));
+    if (round % 15 == 0) PrintProgress(menu, start);
+  }
+  memory.endKb = ResidentKb(menu);
+  memory.endMappings = ResidentByMapping(menu);
+  return memory;
+}
+
+// Esc held across a few frames ends the menu; true when it ended by itself
+// with exit code 0. Killed otherwise.
+bool EndMenu(Driver& driver, pid_t menu) {
+  driver.Hold(XK_Escape, true);
+  int status = 0;
+  pid_t ended = 0;
+  for (auto deadline = Clock::now() + std::chrono::seconds(10);
+       (ended = waitpid(menu, &status, WNOHANG)) == 0 && Clock::now() < deadline;) {
+    Driver::Pause(milliseconds(20));
+  }
+  driver.Hold(XK_Escape, false);
+  if (ended != menu) {
+    kill(menu, SIGKILL);
+    waitpid(menu, &status, 0);
+  }
+  return ended == menu && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Prints the figures; true when the run passed.
+bool Report(const Counts& counts, const MemoryRecord& memory, const fs::path& work,
+            bool exitedZero) {
+  const long glErrors = CountLines(work / "menu-stderr.txt", "OpenGL error");
+  const long opened = CountLines(work / "opened.txt", "about.html");
+  const long growthKb = memory.endKb - memory.warmKb;
+  std::printf("soak: %ld pointer moves, %ld selections, %ld clears, %ld help presses, "
+              "%ld help pages opened\n",
+              counts.moves, counts.selections, counts.clears, counts.helpPresses, opened);
+  std::printf("soak: resident memory: start %.1f MB, after warm-up (%d frames) %.1f MB, "
+              "end %.1f MB, peak %.1f MB; growth after warm-up %+ld kB (limit %ld kB)\n",
+              Mb(memory.startKb), kWarmUpFrames, Mb(memory.warmKb), Mb(memory.endKb),
+              Mb(memory.peakKb), growthKb, kAllowedGrowthKb);
+  std::printf("soak: mappings that changed after warm-up:\n");
+  PrintMappingChanges(memory.warmMappings, memory.endMappings);
+  std::printf("soak: OpenGL errors: %ld\n", glErrors);
+  std::printf("soak: menu ended %s\n", exitedZero ? "with exit code 0" : "badly");
+  const bool passed = growthKb < kAllowedGrowthKb && glErrors == 0 && exitedZero;
+  std::printf("soak: %s\n", passed ? "PASS" : "FAIL");
+  return passed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -379,83 +477,16 @@ int main(int argc, char** argv) {
   const pid_t menu = StartMenu(options, displayName, work);
   started.menu = menu;
 
-  Window window = 0;
-  for (auto deadline = Clock::now() + std::chrono::seconds(20);
-       !window && Clock::now() < deadline; Driver::Pause(milliseconds(50))) {
-    window = FindByTitle(display, DefaultRootWindow(display));
-  }
-  if (!window) Fail("the menu's window did not appear; see " + (work / "menu-stderr.txt").string());
+  const Window window = WaitForMenuWindow(display, work);
   Driver::Pause(milliseconds(1000));
   Driver driver(display, window);
-
-  const auto start = Clock::now();
-  const auto runTime = milliseconds(options.frames * 1000 / kFramesPerSecond);
-  const auto warmUpEnd = start + milliseconds(kWarmUpFrames * 1000 / kFramesPerSecond);
-  const long startKb = ResidentKb(menu);
-  long warmKb = -1, peakKb = startKb;
-  std::map<std::string, long> warmMappings;
-  std::printf("soak: %ld frames at %d Hz (%ld s), display %s, work folder %s\n", options.frames,
-              kFramesPerSecond, static_cast<long>(runTime.count() / 1000), displayName.c_str(),
-              work.c_str());
-  std::fflush(stdout);
-  driver.Sweep();
-  for (long round = 0; Clock::now() < start + runTime; ++round) {
-    if (ResidentKb(menu) < 0) Fail("the menu ended during the run");
-    driver.Round(round, start + runTime);
-    if (warmKb < 0 && Clock::now() >= warmUpEnd) {
-      warmKb = ResidentKb(menu);
-      warmMappings = ResidentByMapping(menu);
-    }
-    peakKb = std::max(peakKb, ResidentKb(menu));
-    // Anonymous memory is where a leak would show; file pages grow as more
-    // of the driver's code is touched.
-    if (round % 15 == 0) {
-      std::printf("soak: %3lds resident %.1f MB (anonymous %.1f MB, files %.1f MB)\n",
-                  static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
-                                        Clock::now() - start).count()),
-                  Mb(ResidentKb(menu)), Mb(StatusKb(menu, "RssAnon")),
-                  Mb(StatusKb(menu, "RssFile")));
-      std::fflush(stdout);
-    }
-  }
-  const long endKb = ResidentKb(menu);
-  const std::map<std::string, long> endMappings = ResidentByMapping(menu);
-
-  // Esc held across a few frames ends the menu.
-  driver.Hold(XK_Escape, true);
-  int status = 0;
-  pid_t ended = 0;
-  for (auto deadline = Clock::now() + std::chrono::seconds(10);
-       (ended = waitpid(menu, &status, WNOHANG)) == 0 && Clock::now() < deadline;) {
-    Driver::Pause(milliseconds(20));
-  }
-  driver.Hold(XK_Escape, false);
-  if (ended != menu) {
-    kill(menu, SIGKILL);
-    waitpid(menu, &status, 0);
-  }
+  const MemoryRecord memory = RunActivity(driver, menu, options, displayName, work);
+  const bool exitedZero = EndMenu(driver, menu);
   XCloseDisplay(display);
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
 
-  const Counts& counts = driver.counts();
-  const long glErrors = CountLines(work / "menu-stderr.txt", "OpenGL error");
-  const long opened = CountLines(work / "opened.txt", "about.html");
-  const long growthKb = endKb - warmKb;
-  const bool exitedZero = ended == menu && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::printf("soak: %ld pointer moves, %ld selections, %ld clears, %ld help presses, "
-              "%ld help pages opened\n",
-              counts.moves, counts.selections, counts.clears, counts.helpPresses, opened);
-  std::printf("soak: resident memory: start %.1f MB, after warm-up (%d frames) %.1f MB, "
-              "end %.1f MB, peak %.1f MB; growth after warm-up %+ld kB (limit %ld kB)\n",
-              Mb(startKb), kWarmUpFrames, Mb(warmKb), Mb(endKb), Mb(peakKb), growthKb,
-              kAllowedGrowthKb);
-  std::printf("soak: mappings that changed after warm-up:\n");
-  PrintMappingChanges(warmMappings, endMappings);
-  std::printf("soak: OpenGL errors: %ld\n", glErrors);
-  std::printf("soak: menu ended %s\n", exitedZero ? "with exit code 0" : "badly");
-  const bool passed = growthKb < kAllowedGrowthKb && glErrors == 0 && exitedZero;
-  std::printf("soak: %s\n", passed ? "PASS" : "FAIL");
+  const bool passed = Report(driver.counts(), memory, work, exitedZero);
   if (passed) fs::remove_all(work);
   return passed ? 0 : 1;
 }

@@ -14,8 +14,8 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/font.h"
-#include "platform/picture.h"
+#include "platform/backend/font_data.h"
+#include "platform/backend/picture_data.h"
 #include "png_encoder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Image fonts: metrics of the shipped menu font, the atlas, the fallback
 // font, layout, UTF-8 decoding and loading bad files.
-#include "platform/font.h"
+#include "platform/backend/font_data.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

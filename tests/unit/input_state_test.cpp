@@ -1,6 +1,7 @@
 // The polled input state that the window's messages build.
 #include <gtest/gtest.h>
 
+#include "platform/backend/input_feed.h"
 #include "platform/input.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The menu tests' shared fixture: recording system hooks, stand-in art and
+// fonts, and the reset of the menu and the platform around every case.
 #include "menu_fixture.h"
 
 #include <unistd.h>

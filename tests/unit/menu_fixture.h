@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "launcher/menu.h"
-#include "platform/draw.h"
-#include "platform/font.h"
+#include "platform/backend/draw_target.h"
+#include "platform/backend/font_data.h"
+#include "platform/backend/input_feed.h"
+#include "platform/backend/picture_data.h"
+#include "platform/backend/system_hooks.h"
 #include "platform/input.h"
-#include "platform/picture.h"
 #include "platform/system.h"
 
 namespace testing_menu {

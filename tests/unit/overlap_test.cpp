@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/overlap.h"
+#include "platform/core/overlap.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ void SetAlphaAt(PictureData& picture, int x, int y, std::uint8_t alpha) {
 bool ButtonUnderPointer(const PictureData& button, int pointerX, int pointerY) {
   static const PictureData pointer = Filled(1, 1, 255);
   const Placement placedButton{&button, 140, 488, 0, 0, 1.0f, 1.2f};
-  const Placement placedPointer{&pointer, pointerX, pointerY, 0, 0, 1, 1};
+  const Placement placedPointer{&pointer, static_cast<float>(pointerX),
+                                static_cast<float>(pointerY), 0, 0, 1, 1};
   return PicturesOverlap(placedButton, placedPointer);
 }
 
@@ -100,7 +101,7 @@ TEST(PicturesOverlapTest, MaskedBlackPixelDoesNotReact) {
 
 struct PlacedCase {
   const char* name;
-  int pointerX, pointerY;
+  float pointerX, pointerY;
   bool overlap;
 };
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 #include "png_encoder.h"
 
 namespace {

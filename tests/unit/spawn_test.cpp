@@ -1,6 +1,6 @@
 // Starting a real process: a shell script made by the test reports what it
 // was given and what it inherited.
-#include "platform/spawn.h"
+#include "platform/core/spawn.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -45,6 +45,8 @@ class TempFolder {
   ~TempFolder() {
     if (!path_.empty()) fs::remove_all(path_);
   }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
   const fs::path& path() const { return path_; }
 
  private:
@@ -103,6 +105,8 @@ class HostileParent {
     ::signal(SIGINT, oldInt_);
     if (leakedFd_ >= 0) ::close(leakedFd_);
   }
+  HostileParent(const HostileParent&) = delete;
+  HostileParent& operator=(const HostileParent&) = delete;
   int leakedFd() const { return leakedFd_; }
 
  private:

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/address.h"
+
 namespace platform {
 
 // "http:", "https:" or "file:" (any case) pass unchanged. Anything else is a
@@ -15,10 +17,6 @@ namespace platform {
 // "http:" + text + anchor.
 std::string ResolveAddress(std::string_view text, const std::string& cwd,
                            bool (*exists)(const std::string& path));
-
-// Every byte outside the unreserved characters (A-Z a-z 0-9 - . _ ~), and
-// '/' too unless keepSlashes, written as %XX with upper-case hex.
-std::string PercentEncode(std::string_view text, bool keepSlashes);
 
 // Splits a command line into words: blanks separate words, a double-quoted
 // stretch keeps its blanks, the quotes themselves are dropped.

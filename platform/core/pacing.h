@@ -9,7 +9,7 @@ namespace platform {
 
 class FramePacer {
  public:
-  explicit FramePacer(std::uint64_t startMs = 0) : deadline_(startMs) {}
+  constexpr explicit FramePacer(std::uint64_t startMs = 0) : deadline_(startMs) {}
 
   // Advances to the next frame's deadline and returns how many milliseconds to
   // sleep before presenting. A deadline already passed costs no sleep and

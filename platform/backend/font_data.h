@@ -1,15 +1,16 @@
-// Image fonts: a TrueType face rendered once at a pixel size into antialiased
-// coverage glyphs packed in one atlas, plus the built-in 8 x 16 fallback.
-// Pure FreeType and arithmetic; the renderer uploads the atlas.
+// What a font holds: antialiased coverage glyphs packed in one atlas, plus
+// the built-in 8 x 16 fallback, and the text layout over them. Pure FreeType
+// and arithmetic; the renderer uploads the atlas and keeps its texture here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/backend/gpu_resource.h"
+#include "platform/font.h"
 
 namespace platform {
 
@@ -33,21 +34,15 @@ struct FontData {
   int atlasHeight = 0;
   std::vector<std::uint8_t> atlas;  // 8-bit coverage, atlasWidth x atlasHeight
   bool filtered = false;            // glyphs are drawn without filtering
-  mutable std::unique_ptr<GpuResource> gpu;
+  mutable std::unique_ptr<GpuResource> gpu;  // the renderer's texture, made on first draw
 };
 
-// A font is shared; none is a null pointer.
-using Font = std::shared_ptr<const FontData>;
-
-// Loads a TrueType file at a size in pixels (the em height); if the face
-// refuses the size it is lowered one pixel at a time. None when the file is
-// missing, unreadable or not a font.
-Font LoadFont(const std::string& path, int pixelSize);
-
-// The built-in font: fixed 8 x 16 cells, advance 8, line height 16, codes 32..127.
+// The built-in font: fixed 8 x 16 cells, advance 8, line height 16, codes
+// 32..127. Built on first use and kept until the program ends.
 const Font& FallbackFont();
 
-// The glyph for a code, or null when the font has none.
+// The glyph for a code, or null when the font has none. The pointer lives as
+// long as the font.
 const Glyph* FindGlyph(const FontData& font, char32_t code);
 
 // Sum of the whole-pixel advances of the text's glyphs (UTF-8 in); characters

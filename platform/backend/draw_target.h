@@ -1,19 +1,17 @@
-// The drawing layer as the program sees it: a drawing state (colour, alpha,
-// blend, scale, rotation, font) and drawing operations that carry that state
-// to the current draw target. The target is the OpenGL renderer in the
-// program and a recorder in tests; with no target, drawing does nothing.
+// The drawing layer's backend face: the draw target that receives finished
+// drawing operations (the OpenGL renderer in the program, a recorder in
+// tests), the switch that keeps drawing from reaching it, and the state a
+// target is handed. The menu draws through platform/draw.h only.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "platform/font.h"
-#include "platform/picture.h"
+#include "platform/backend/font_data.h"
+#include "platform/backend/picture_data.h"
+#include "platform/draw.h"
 
 namespace platform {
-
-constexpr int kBlendAlpha = 3;
 
 // Everything a drawing operation needs from the state, captured when it is called.
 struct DrawState {
@@ -43,7 +41,7 @@ class DrawTarget {
   virtual void Present() = 0;
 };
 
-// Not owned; null drops drawing.
+// Not owned; it must outlive its use or be replaced first. Null drops drawing.
 void SetDrawTarget(DrawTarget* target);
 // Completes the current target's drawing, then shows its frame (nothing
 // without a target).
@@ -55,34 +53,13 @@ void PresentDrawTarget();
 // under the pointer without drawing a frame that would look the same.
 void SetDrawingEnabled(bool on);
 
-// Back to white, alpha 1, blend 3, scale 1 x 1, rotation 0, fallback font.
+// Back to white, alpha 1, blend 3, scale 1 x 1, rotation 0, fallback font,
+// drawing on.
 void ResetDrawState();
 
-void SetColor(int red, int green, int blue);
-void SetAlpha(float alpha);
-void SetBlend(int mode);
-void SetScale(float x, float y);
-float ScaleX();
-float ScaleY();
-void SetRotation(float degrees);
-float Rotation();
-// None selects the built-in fallback font.
-void SetFont(const Font& font);
 const DrawState& CurrentDrawState();
+// The font text is drawn in now: the one set, or the fallback font. The
+// reference holds until the next SetFont or ResetDrawState.
 const FontData& CurrentFont();
-
-void DrawPicture(const Picture& picture, float x, float y, int frame);
-void DrawRect(float x, float y, float width, float height);
-void DrawText(std::string_view utf8, float x, float y);
-
-// Whole pixels in the current font, unaffected by the scale.
-int TextWidth(std::string_view utf8);
-int TextHeight(std::string_view utf8);
-
-// The overlap test on two placed pictures (whole-pixel positions, frame,
-// rotation, scale each). Leaves the drawing state as it was.
-int PicturesCollide(const Picture& a, int ax, int ay, int aFrame, float aRotation, float aScaleX,
-                    float aScaleY, const Picture& b, int bx, int by, int bFrame, float bRotation,
-                    float bScaleX, float bScaleY);
 
 }  // namespace platform

@@ -1,23 +1,11 @@
 // The picture-overlap test behind the pointer hit test: exact, pixel by pixel,
-// over the pictures' CPU pixels. Pure arithmetic; the drawing state is not read.
+// over the pictures' CPU pixels, on outlines placed exactly as the renderer
+// places its quads (quad.h). Pure arithmetic; the drawing state is not read.
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 
 namespace platform {
-
-// One picture placed as for drawing: its box runs from minus the handle to
-// minus the handle plus its size, is scaled and rotated (degrees, clockwise on
-// screen) about the handle, then moved to (x, y).
-struct Placement {
-  const PictureData* picture = nullptr;
-  int x = 0;
-  int y = 0;
-  int frame = 0;
-  float rotation = 0;
-  float scaleX = 1;
-  float scaleY = 1;
-};
 
 // True as soon as one screen pixel is covered by a solid pixel (alpha >= 128,
 // or any pixel of a picture without alpha) of both placed pictures.

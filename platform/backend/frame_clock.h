@@ -1,0 +1,16 @@
+// The frame clock's backend face: the window restarts the 60 Hz schedule
+// when it opens, and a tool may watch each present. The program paces
+// through platform/window.h.
+#pragma once
+
+namespace platform {
+
+// Restarts the 60 Hz schedule from now: the first deadline is one frame later.
+void StartFrameClock();
+
+// Called at each frame's deadline, just before the frame is presented; null
+// (the default) calls nothing. The frame pacing benchmark's build of the menu
+// sets it before main to note when each present happens.
+void SetPresentObserver(void (*observer)());
+
+}  // namespace platform

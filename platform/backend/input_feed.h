@@ -1,0 +1,28 @@
+// The input state's backend face: the event pump that every query runs
+// first, and the feeders through which it (or a test) turns window messages
+// into the state the program polls through platform/input.h.
+#pragma once
+
+namespace platform {
+
+// Called by every query before it answers; null means nothing to process.
+void SetEventPump(void (*pump)());
+
+// Feeding the state, in the codes of platform/input.h; a key outside 0 to
+// 255 or a button outside 1 to 3 is ignored. A key press counts once: an
+// auto-repeat, or a press of a key already down, adds no hit.
+void OnKeyDown(int key, bool isRepeat);
+void OnKeyUp(int key);
+void OnMouseDown(int button);
+void OnMouseUp(int button);
+// Drawing-area pixels; may lie outside the window while a button is held.
+void OnPointerMoved(int x, int y);
+// A request to close: the next CloseRequested answers 1.
+void OnCloseRequest();
+// Focus lost or regained: all key and button states and counts are cleared;
+// the pointer position stays.
+void OnFocusChange();
+// Everything back to the state of a newly opened window; the pump stays.
+void ResetInput();
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// What a picture holds: decoded pixels kept on the CPU, where the pointer
+// test reads them, and the slot for the texture the renderer mirrors them to
+// the first time they are drawn. Decoding and masking are pure; nothing here
+// touches SDL or OpenGL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/backend/gpu_resource.h"
+#include "platform/picture.h"
+
+namespace platform {
+
+// Pixels as bytes R, G, B, A, row by row from the top, no padding.
+struct Image {
+  int width = 0;
+  int height = 0;
+  // False only for a picture stored without an alpha channel (an RGB or grey
+  // PNG without tRNS, left unmasked): such a picture is solid everywhere.
+  bool hasAlpha = false;
+  std::vector<std::uint8_t> rgba;
+};
+
+struct PictureData {
+  Image image;
+  int flags = 0;
+  float handleX = 0;  // the point placed on the drawing position, in picture pixels
+  float handleY = 0;
+  std::uint64_t version = 0;  // bumped by UnlockPicture so the renderer re-uploads
+  mutable std::unique_ptr<GpuResource> gpu;  // the renderer's texture, made on first draw
+  mutable std::uint64_t gpuVersion = 0;      // the version the texture holds
+};
+
+// Decodes a PNG held in memory: every colour type, palette and tRNS become
+// colour and alpha, 16-bit samples become 8-bit. Empty on any fault.
+std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes);
+
+// The mask rule for a picture decoded without alpha: each pure black pixel
+// becomes transparent and takes the truncated average colour of its non-black
+// 3 x 3 neighbours (black when none); every other pixel becomes opaque.
+// Leaves a picture that has alpha untouched. Afterwards hasAlpha is true.
+void ApplyMask(Image& image);
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// The program's window and its frames. OpenWindow brings up the window and
+// the drawing target that drawing (draw.h) reaches; each pass of the program
+// ends with PaceAndPresent (a new frame) or PaceFrame (the frame on the
+// screen stays), which hold the 60 Hz schedule.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The window's caption (UTF-8), taken when the window opens; later changes
+// do not reach it. Empty until set.
+void SetAppTitle(const std::string& title);
+
+// Opens the window once: width x height drawing-area pixels, centred on the
+// desktop, not resizable (depth 0 is a window on the desktop, the only kind;
+// rate and flags are accepted as the program passes them, the rate being held
+// by the frame pacing). The drawing target starts opaque black, input state
+// cleared, the frame clock running. No display or no OpenGL 3.3 ends the
+// program through FailStartup; a second call is a programmer error.
+void OpenWindow(int width, int height, int depth, int rate, int flags);
+
+// Starts a pass whose frame would look the same as the one on the screen:
+// until PaceFrame ends it, drawing reaches nothing, while the drawing state,
+// text measures and the overlap test work as ever, so the pass still finds
+// what is under the pointer at next to no cost.
+void BeginUnchangedFrame();
+
+// Sleeps until the frame's deadline (not at all when it has passed; a late
+// frame restarts the schedule rather than catching up) and presents the
+// drawing target, which keeps the frame for the next pass to draw over.
+void PaceAndPresent();
+
+// Sleeps until the frame's deadline without presenting, for a frame that is
+// already on the screen; drawing reaches the target again afterwards.
+void PaceFrame();
+
+}  // namespace platform
