@@ -1,10 +1,11 @@
 // The drawing layer's backend face: the draw target that receives finished
 // drawing operations (the OpenGL renderer in the program, a recorder in
-// tests), the switch that keeps drawing from reaching it, and the state a
+// tests, and the layer that passes on only what changed), and the state a
 // target is handed. The menu draws through platform/draw.h only.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/backend/font_data.h"
@@ -13,6 +14,13 @@
 
 namespace platform {
 
+// A rectangle of whole drawing-area pixels: x0 <= x < x1, y0 <= y < y1.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  bool operator==(const PixelRect&) const = default;
+};
+
 // Everything a drawing operation needs from the state, captured when it is called.
 struct DrawState {
   std::uint8_t red = 255, green = 255, blue = 255;
@@ -20,6 +28,9 @@ struct DrawState {
   int blend = kBlendAlpha;
   float scaleX = 1, scaleY = 1;
   float rotation = 0;  // degrees
+  // A picture's handle as it was when the picture was drawn (the program
+  // may move it right after), in picture pixels; 0 for rectangles and text.
+  float handleX = 0, handleY = 0;
 };
 
 // Receives finished drawing operations. Positions are drawing-area pixels.
@@ -34,27 +45,30 @@ class DrawTarget {
   // (x, y) is the top-left corner of the line box; glyphs follow the scale.
   virtual void DrawText(const FontData& font, std::string_view utf8, float x, float y,
                         const DrawState& state) = 0;
+  // Later drawing reaches only this rectangle, until the next ClipTo or
+  // Present. A target that cannot clip may draw more, never less.
+  virtual void ClipTo(const PixelRect& /*rect*/) {}
   // Completes the frame's drawing ahead of its deadline, so that presenting
-  // at the deadline only has to show it.
-  virtual void FinishDrawing() {}
+  // at the deadline only has to show it. False when the frame would look
+  // like the one on the screen: it is then neither presented nor shown.
+  virtual bool FinishDrawing() { return true; }
   // Shows the drawing target in the window and keeps it for the next frame.
   virtual void Present() = 0;
+  // Shows only these rectangles of the drawing target: the rest of the
+  // window already shows what the target holds there. A target that cannot
+  // show part of a frame shows all of it.
+  virtual void PresentRects(std::span<const PixelRect> /*rects*/) { Present(); }
 };
 
 // Not owned; it must outlive its use or be replaced first. Null drops drawing.
 void SetDrawTarget(DrawTarget* target);
 // Completes the current target's drawing, then shows its frame (nothing
-// without a target).
-void FinishDrawingTarget();
+// without a target). FinishDrawingTarget is false when there is nothing new
+// to show.
+bool FinishDrawingTarget();
 void PresentDrawTarget();
 
-// While off, drawing operations leave the target alone; the drawing state and
-// everything measured or tested still work, so a pass can compute what is
-// under the pointer without drawing a frame that would look the same.
-void SetDrawingEnabled(bool on);
-
-// Back to white, alpha 1, blend 3, scale 1 x 1, rotation 0, fallback font,
-// drawing on.
+// Back to white, alpha 1, blend 3, scale 1 x 1, rotation 0, fallback font.
 void ResetDrawState();
 
 const DrawState& CurrentDrawState();

@@ -25,7 +25,8 @@ struct Glyph {
   int atlasY = 0;
 };
 
-struct FontData {
+// Shared for the same reason as a picture (picture_data.h).
+struct FontData : std::enable_shared_from_this<FontData> {
   int pixelSize = 0;   // the size the face accepted
   int lineHeight = 0;  // whole pixels
   int ascender = 0;    // whole pixels

@@ -25,7 +25,9 @@ struct Image {
   std::vector<std::uint8_t> rgba;
 };
 
-struct PictureData {
+// Shared so that a drawing kept for comparison with the next frame keeps
+// its picture alive (weak_from_this is empty for one not made shared).
+struct PictureData : std::enable_shared_from_this<PictureData> {
   Image image;
   int flags = 0;
   float handleX = 0;  // the point placed on the drawing position, in picture pixels

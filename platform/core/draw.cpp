@@ -11,7 +11,6 @@ namespace {
 
 struct DrawingLayer {
   DrawTarget* target = nullptr;
-  bool enabled = true;
   DrawState state;
   Font font;  // none selects the fallback font
 };
@@ -24,29 +23,20 @@ std::uint8_t ColourByte(int value) {
   return static_cast<std::uint8_t>(value);
 }
 
-// The target that drawing reaches now, or null when drawing is off.
-DrawTarget* DrawingTarget() {
-  if (!layer.enabled || !layer.target) return nullptr;
-  return layer.target;
-}
+DrawTarget* DrawingTarget() { return layer.target; }
 
 }  // namespace
 
 void SetDrawTarget(DrawTarget* target) { layer.target = target; }
 
-void FinishDrawingTarget() {
-  if (layer.target) layer.target->FinishDrawing();
-}
+bool FinishDrawingTarget() { return layer.target && layer.target->FinishDrawing(); }
 
 void PresentDrawTarget() {
   if (layer.target) layer.target->Present();
 }
 
-void SetDrawingEnabled(bool on) { layer.enabled = on; }
-
 void ResetDrawState() {
   layer.state = DrawState{};
-  layer.enabled = true;
   layer.font.reset();
 }
 
@@ -87,7 +77,12 @@ const FontData& CurrentFont() { return layer.font ? *layer.font : *FallbackFont(
 void DrawPicture(const Picture& picture, float x, float y, int frame) {
   assert(picture && "drawing a picture that is none");
   if (!picture) return;
-  if (DrawTarget* target = DrawingTarget()) target->DrawPicture(*picture, frame, x, y, layer.state);
+  DrawTarget* target = DrawingTarget();
+  if (!target) return;
+  DrawState state = layer.state;
+  state.handleX = picture->handleX;
+  state.handleY = picture->handleY;
+  target->DrawPicture(*picture, frame, x, y, state);
 }
 
 void DrawRect(float x, float y, float width, float height) {

@@ -1,5 +1,5 @@
 // The 60 Hz schedule: each frame waits for its deadline, then the kept
-// drawing target is shown, unless the pass drew an unchanged frame.
+// drawing target shows what changed, if anything did.
 #include "platform/window.h"
 
 #include "platform/backend/draw_target.h"
@@ -19,28 +19,25 @@ struct FrameClock {
 // initialiser cannot be overwritten by this one.
 constinit FrameClock frameClock;
 
+// Sleeping until the deadline itself, not for a number of milliseconds from
+// a clock reading already up to a millisecond old, keeps frames on schedule.
+void WaitForDeadline() {
+  if (frameClock.pacer.WaitForNextFrame(NowMs()) > 0) SleepUntilMs(frameClock.pacer.Deadline());
+}
+
 }  // namespace
 
 void StartFrameClock() { frameClock.pacer = FramePacer(NowMs()); }
 
 void SetPresentObserver(void (*observer)()) { frameClock.presentObserver = observer; }
 
-// Every pass ends in PaceFrame, which turns drawing back on, so a pass cannot
-// leave drawing off for the next one.
-void BeginUnchangedFrame() { SetDrawingEnabled(false); }
-
-// Sleeping until the deadline itself, not for a number of milliseconds from
-// a clock reading already up to a millisecond old, keeps frames on schedule.
-void PaceFrame() {
-  SetDrawingEnabled(true);
-  if (frameClock.pacer.WaitForNextFrame(NowMs()) > 0) SleepUntilMs(frameClock.pacer.Deadline());
-}
-
 // The frame is finished before the wait, so what happens at the deadline is
-// only showing it.
+// only showing it. A frame that looks like the one on the screen is paced
+// and not shown.
 void PaceAndPresent() {
-  FinishDrawingTarget();
-  PaceFrame();
+  const bool changed = FinishDrawingTarget();
+  WaitForDeadline();
+  if (!changed) return;
   if (frameClock.presentObserver) frameClock.presentObserver();
   PresentDrawTarget();
 }

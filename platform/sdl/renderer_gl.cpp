@@ -4,6 +4,8 @@
 #include "platform/sdl/renderer_gl.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <epoxy/glx.h>
 
 #include <cmath>
 #include <cstddef>
@@ -96,9 +98,9 @@ bool IsWhole(float value) { return value == std::floor(value); }
 // Unscaled, unrotated and on whole pixels, every screen pixel's centre is a
 // texel's centre, where bilinear sampling gives exactly the texel: the
 // cheaper nearest sampling draws the same pixels.
-bool LandsOnWholePixels(const PictureData& picture, float x, float y, const DrawState& state) {
+bool LandsOnWholePixels(float x, float y, const DrawState& state) {
   return state.scaleX == 1 && state.scaleY == 1 && state.rotation == 0 &&
-         IsWhole(x - picture.handleX) && IsWhole(y - picture.handleY);
+         IsWhole(x - state.handleX) && IsWhole(y - state.handleY);
 }
 
 void SetClampAndFilter(GLint filter) {
@@ -125,13 +127,35 @@ GlShader CompileShader(GLenum kind, const char* source) {
 
 }  // namespace
 
+struct GlRenderer::SubBufferCopy {
+  Display* display = nullptr;
+  ::Window window = 0;
+};
+
 GlRenderer::GlRenderer(SDL_Window* window, int width, int height)
     : window_(window), width_(width), height_(height) {
   BuildProgram();
   BuildBuffers();
   BuildFramebuffer();
   BuildWhiteTexture();
+  FindSubBufferCopy();
   vertices_.reserve(kMaxBatchVertices);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+// Only an X window drawn through GLX can copy part of its back buffer, and
+// only where the display's GLX says so; anything else (EGL, Wayland, a driver
+// without the extension) copies the whole frame and swaps.
+void GlRenderer::FindSubBufferCopy() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!glXGetCurrentContext()) return;
+  Display* display = info.info.x11.display;
+  if (!epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer"))
+    return;
+  subBufferCopy_ = std::make_unique<SubBufferCopy>(SubBufferCopy{display, info.info.x11.window});
 }
 
 // The shaders go when this returns: the linked program keeps what it needs.
@@ -257,13 +281,13 @@ void GlRenderer::DrawPicture(const PictureData& picture, int /*frame: pictures h
                              float x, float y, const DrawState& state) {
   const Image& image = picture.image;
   if (image.width <= 0 || image.height <= 0) return;
-  const GLint filter = (picture.flags & kFiltered) && !LandsOnWholePixels(picture, x, y, state)
+  const GLint filter = (picture.flags & kFiltered) && !LandsOnWholePixels(x, y, state)
                            ? GL_LINEAR
                            : GL_NEAREST;
   const GlTexture& texture = PictureTexture(picture);
   UseBatch({texture.Id(), filter, BlendFor(texture, state)});
   const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
-                             picture.handleX, picture.handleY, x, y, state.scaleX, state.scaleY,
+                             state.handleX, state.handleY, x, y, state.scaleX, state.scaleY,
                              state.rotation);
   AddQuad(quad.x, quad.y, 0, 0, 1, 1, state);
 }
@@ -296,7 +320,14 @@ void GlRenderer::Flush() {
   if (vertices_.empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
   glViewport(0, 0, width_, height_);
-  glDisable(GL_SCISSOR_TEST);
+  // The target holds the drawing area's row 0 in its row 0, so the clip
+  // needs no turning over.
+  if (clip_) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip_->x0, clip_->y0, clip_->x1 - clip_->x0, clip_->y1 - clip_->y0);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   // Blend 3 mixes by the source alpha; the program uses no other mode, and
@@ -324,8 +355,11 @@ void GlRenderer::Flush() {
 // The kept frame reaches the window as one textured quad drawn with the
 // program that draws everything else: the software renderer then has no
 // separate blit path to prepare on the first present. The drawing target
-// holds the drawing area's top row in its row 0, so the quad turns it over.
-void GlRenderer::ShowInWindow() {
+// holds the drawing area's top row in its row 0, so the quad turns it over,
+// and each rectangle's clip in the window is turned over with it. With the
+// partial copy only the rectangles are drawn and shown, and the back buffer,
+// never swapped, keeps the rest.
+void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
   const float w = static_cast<float>(width_);
   const float h = static_cast<float>(height_);
   const Vertex corners[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
@@ -337,7 +371,6 @@ void GlRenderer::ShowInWindow() {
   for (int i : {0, 1, 2, 0, 2, 3}) quad[at++] = corners[i];
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
-  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -349,8 +382,22 @@ void GlRenderer::ShowInWindow() {
   glBindTexture(GL_TEXTURE_2D, frameTexture_.Id());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-  SDL_GL_SwapWindow(window_);
+  if (!subBufferCopy_) {
+    glDisable(GL_SCISSOR_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    SDL_GL_SwapWindow(window_);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& rect : rects) {
+    glScissor(rect.x0, height_ - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  for (const PixelRect& rect : rects) {
+    glXCopySubBufferMESA(subBufferCopy_->display, subBufferCopy_->window, rect.x0,
+                         height_ - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
+  }
 }
 
 // With POCKET_GL_CHECK=1 (long runs, bug hunts) every OpenGL error is
@@ -370,23 +417,36 @@ static void ReportGlErrors() {
   }
 }
 
+void GlRenderer::ClipTo(const PixelRect& rect) {
+  Flush();
+  clip_ = rect;
+}
+
 // The software renderer does its work when asked to finish: doing it here,
 // before the wait for the frame's deadline, leaves only the copy to the
 // window for the deadline.
-void GlRenderer::FinishDrawing() {
+bool GlRenderer::FinishDrawing() {
   Flush();
   glFinish();
+  return true;
 }
 
 void GlRenderer::Present() {
+  const PixelRect whole{0, 0, width_, height_};
+  PresentRects({&whole, 1});
+}
+
+void GlRenderer::PresentRects(std::span<const PixelRect> rects) {
   Flush();
-  ShowInWindow();
+  clip_.reset();
+  ShowInWindow(rects);
   drawnSincePresent_ = false;
   if (GlCheckRequested()) ReportGlErrors();
 }
 
 void GlRenderer::ShowAgain() {
-  if (!drawnSincePresent_) ShowInWindow();
+  const PixelRect whole{0, 0, width_, height_};
+  if (!drawnSincePresent_) ShowInWindow({&whole, 1});
 }
 
 }  // namespace platform

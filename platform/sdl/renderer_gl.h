@@ -1,13 +1,17 @@
 // The OpenGL 3.3 core draw target: every drawing operation goes, as batched
 // textured quads, into an offscreen framebuffer the size of the window, which
-// Present copies to the window. Needs a current GL context for its whole life;
-// knows nothing of SDL beyond the window it swaps.
+// Present copies to the window: only the rectangles asked for, shown with
+// glXCopySubBufferMESA where the display offers it, else the whole frame and
+// a swap. Needs a current GL context for its whole life; knows nothing of
+// SDL beyond the window it shows in.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +30,7 @@ class GlRenderer final : public DrawTarget {
   // buffers in the current context. Fails the start-up when the shader does
   // not build.
   GlRenderer(SDL_Window* window, int width, int height);
+  ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -34,8 +39,10 @@ class GlRenderer final : public DrawTarget {
   void FillRect(float x, float y, float width, float height, const DrawState& state) override;
   void DrawText(const FontData& font, std::string_view utf8, float x, float y,
                 const DrawState& state) override;
-  void FinishDrawing() override;
+  void ClipTo(const PixelRect& rect) override;
+  bool FinishDrawing() override;
   void Present() override;
+  void PresentRects(std::span<const PixelRect> rects) override;
 
   // Shows the last presented frame again (after the window was uncovered).
   // Does nothing while a new frame is being drawn: its Present repaints soon,
@@ -63,7 +70,8 @@ class GlRenderer final : public DrawTarget {
   void AddQuad(const float* xs, const float* ys, float u0, float v0, float u1, float v1,
                const DrawState& state);
   void Flush();
-  void ShowInWindow();
+  void ShowInWindow(std::span<const PixelRect> rects);
+  void FindSubBufferCopy();
 
   SDL_Window* window_;
   int width_;
@@ -80,6 +88,11 @@ class GlRenderer final : public DrawTarget {
   Batch batch_;
   std::vector<Vertex> vertices_;
   bool drawnSincePresent_ = false;
+  std::optional<PixelRect> clip_;
+  // Set where the window's GLX display offers GLX_MESA_copy_sub_buffer: the
+  // back buffer is then never swapped, so it keeps every pixel shown.
+  struct SubBufferCopy;
+  std::unique_ptr<SubBufferCopy> subBufferCopy_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/damage_target.h"
 #include "platform/backend/draw_target.h"
 #include "platform/backend/frame_clock.h"
 #include "platform/backend/input_feed.h"
@@ -28,6 +29,8 @@ struct WindowState {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::unique_ptr<GlRenderer> renderer;
+  // In front of the renderer: only what changed reaches it.
+  std::unique_ptr<DamageTarget> damage;
 };
 
 WindowState window;
@@ -35,6 +38,13 @@ WindowState window;
 bool EnvironmentNames(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
+}
+
+// POCKET_FULL_REDRAW=1 draws and presents every frame whole: the tests'
+// reference for the frames drawn in part, which must match it pixel for pixel.
+bool FullRedrawRequested() {
+  const char* value = std::getenv("POCKET_FULL_REDRAW");
+  return value && std::strcmp(value, "1") == 0;
 }
 
 bool IsDisplayDriver(const char* driver) {
@@ -111,7 +121,9 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   // Keys are read as keys; no text composition is wanted.
   SDL_StopTextInput();
   window.renderer = std::make_unique<GlRenderer>(window.window, width, height);
-  SetDrawTarget(window.renderer.get());
+  window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
+  window.damage->SetFullRedraw(FullRedrawRequested());
+  SetDrawTarget(window.damage.get());
   SetEventPump(PumpEvents);
   ResetInput();
   StartFrameClock();
@@ -132,6 +144,7 @@ const char* DisplayDriver() {
 void CloseWindow() {
   SetDrawTarget(nullptr);
   SetEventPump(nullptr);
+  window.damage.reset();
   window.renderer.reset();
   if (window.context) SDL_GL_DeleteContext(window.context);
   window.context = nullptr;

@@ -2,8 +2,8 @@
 // rotation, font) and operations that draw with it, in drawing-area pixels
 // (x to the right, y down, (0, 0) the top-left corner of the window's
 // drawing area). Where the drawing goes, and how it reaches the window, is
-// the platform's business. During an unchanged frame (window.h) the drawing
-// operations draw nothing; everything else here works as ever.
+// the platform's business (it may skip what would look the same as on the
+// screen; window.h).
 #pragma once
 
 #include <cstdint>

@@ -20,19 +20,11 @@ void SetAppTitle(const std::string& title);
 // program through FailStartup; a second call is a programmer error.
 void OpenWindow(int width, int height, int depth, int rate, int flags);
 
-// Starts a pass whose frame would look the same as the one on the screen:
-// until PaceFrame ends it, drawing reaches nothing, while the drawing state,
-// text measures and the overlap test work as ever, so the pass still finds
-// what is under the pointer at next to no cost.
-void BeginUnchangedFrame();
-
 // Sleeps until the frame's deadline (not at all when it has passed; a late
 // frame restarts the schedule rather than catching up) and presents the
 // drawing target, which keeps the frame for the next pass to draw over.
+// Only what differs from the frame on the screen is drawn and shown; a frame
+// that looks the same is not presented at all.
 void PaceAndPresent();
-
-// Sleeps until the frame's deadline without presenting, for a frame that is
-// already on the screen; drawing reaches the target again afterwards.
-void PaceFrame();
 
 }  // namespace platform
