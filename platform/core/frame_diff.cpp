@@ -128,6 +128,16 @@ std::vector<PixelRect> ChangedArea(std::span<const DrawRecord> shown,
          SameDrawing(shown[shown.size() - 1 - trail], next[next.size() - 1 - trail]))
     ++trail;
   std::vector<PixelRect> rects;
+  // Lists of the same length are the same screen with some draws changed in
+  // place (a tint, the pointer pixel): only those count.
+  if (shown.size() == next.size()) {
+    for (std::size_t i = lead; i < next.size() - trail; ++i) {
+      if (SameDrawing(shown[i], next[i])) continue;
+      rects.push_back(shown[i].bounds);
+      rects.push_back(next[i].bounds);
+    }
+    return MergeRects(std::move(rects));
+  }
   for (std::size_t i = lead; i < shown.size() - trail; ++i) rects.push_back(shown[i].bounds);
   for (std::size_t i = lead; i < next.size() - trail; ++i) rects.push_back(next[i].bounds);
   return MergeRects(std::move(rects));

@@ -1,9 +1,12 @@
-// The frame loop: its exit tests, and frames that would look the same as the
-// one on screen being paced without being drawn or presented.
+// The frame loop: its exit tests, and, through the layer that passes on only
+// what changed, frames that would look the same as the one on screen being
+// paced without being drawn or presented.
 #include <functional>
 #include <map>
 
 #include "menu_fixture.h"
+#include "platform/backend/damage_target.h"
+#include "platform/backend/frame_clock.h"
 
 namespace testing_menu {
 namespace {
@@ -13,6 +16,11 @@ using Kind = DrawCall::Kind;
 // Events to deliver during the 1 ms sleep of a given pass (passes count from 1).
 std::map<int, std::function<void()>> script;
 int pass = 0;
+// Input queries since the last pass's sleep (its drawing, then this pass's
+// exit tests and input step), and their count at each sleep.
+int queriesWhileDrawing = 0;
+std::map<int, int> queriesBeforeSleep;
+std::function<void(int)> onQueryWhileDrawing;
 
 class FrameLoopTest : public MenuTest {
  protected:
@@ -21,15 +29,32 @@ class FrameLoopTest : public MenuTest {
     for (int i = 0; i < 10; ++i) AddGame("game" + std::to_string(i), i);
     script.clear();
     pass = 0;
+    queriesWhileDrawing = 0;
+    queriesBeforeSleep.clear();
+    onQueryWhileDrawing = nullptr;
     platform::SystemHooks hooks = platform::CurrentSystemHooks();
     hooks.sleepMs = [](int ms) {
       Outside().sleeps.push_back(ms);
       Outside().clockMs += static_cast<std::uint64_t>(ms);
       if (ms != 1) return;  // only the pass's own 1 ms sleep counts a pass
       ++pass;
+      queriesBeforeSleep[pass] = queriesWhileDrawing;
+      queriesWhileDrawing = 0;
       if (auto step = script.find(pass); step != script.end()) step->second();
     };
     platform::SetSystemHooks(hooks);
+    platform::SetEventPump([] {
+      ++queriesWhileDrawing;
+      if (onQueryWhileDrawing) onQueryWhileDrawing(queriesWhileDrawing);
+    });
+    platform::SetDrawTarget(&damage);
+    // The schedule starts from this case's clock, whatever ran before.
+    platform::StartFrameClock();
+  }
+
+  void TearDown() override {
+    platform::SetEventPump(nullptr);
+    MenuTest::TearDown();
   }
 
   // Splits the recorded calls into passes at each present.
@@ -39,6 +64,20 @@ class FrameLoopTest : public MenuTest {
     return count;
   }
   int PointerPixels() const { return static_cast<int>(target.Of(imgMousePixel).size()); }
+  // The calls passed on for the last presented frame.
+  std::vector<DrawCall> LastPresented() const {
+    std::vector<DrawCall> frame;
+    for (const DrawCall& call : target.calls) {
+      if (call.kind == Kind::kPresent) {
+        if (&call != &target.calls.back()) frame.clear();
+        continue;
+      }
+      frame.push_back(call);
+    }
+    return frame;
+  }
+
+  platform::DamageTarget damage{target, 800, 600};
 };
 
 TEST_F(FrameLoopTest, EscapeHeldEndsTheLoopBeforeTheInputStep) {
@@ -50,9 +89,14 @@ TEST_F(FrameLoopTest, EscapeHeldEndsTheLoopBeforeTheInputStep) {
   EXPECT_EQ(platform::MouseHits(platform::kMouseLeft), 1) << "the click was never read";
 }
 
-TEST_F(FrameLoopTest, UnchangedFramesArePacedButNotDrawn) {
+TEST_F(FrameLoopTest, UnchangedFramesArePacedButNeitherDrawnNorPresented) {
   script[3] = [] { platform::OnPointerMoved(590, 218); };
-  script[4] = [] { hoveredGame.reset(); };  // must come back without a new frame
+  std::int64_t damaged = 0;
+  script[4] = [&] {
+    for (const platform::PixelRect& rect : damage.LastDamage())
+      damaged += std::int64_t{rect.x1 - rect.x0} * (rect.y1 - rect.y0);
+    hoveredGame.reset();  // must come back without a new frame
+  };
   script[5] = [] {
     EXPECT_TRUE(hoveredGame) << "hover is recomputed on a pass that draws nothing";
     platform::OnCloseRequest();
@@ -61,6 +105,8 @@ TEST_F(FrameLoopTest, UnchangedFramesArePacedButNotDrawn) {
   EXPECT_EQ(pass, 5);
   EXPECT_EQ(Presents(), 2) << "the first frame and the one after the pointer moved";
   EXPECT_EQ(PointerPixels(), 2);
+  EXPECT_GT(damaged, 0);
+  EXPECT_LT(damaged, 800 * 600 / 10) << "only the changes are redrawn";
   ASSERT_TRUE(hoveredGame);
   EXPECT_EQ(hoveredGame->num, 3);
   // Every pass is paced: five passes of 16/17/17 ms take 83 ms plus the 1 ms sleeps.
@@ -81,7 +127,39 @@ TEST_F(FrameLoopTest, SelectionChangeReachesTheScreenInTheSamePass) {
   // Pass 1 draws; pass 2 is unchanged; pass 3 reads the click and draws the
   // selected panel before presenting.
   EXPECT_EQ(Presents(), 2);
-  EXPECT_EQ(target.Texts("Launch Game!").size(), 2u);
+  bool launchButton = false;
+  for (const DrawCall& call : LastPresented()) launchButton |= call.picture == imgButtonPlay.get();
+  EXPECT_TRUE(launchButton);
+}
+
+// The hover tints are found early in the pass and the pointer pixel is drawn
+// last: a pointer that reaches a button in between shows on the button at
+// once, and the button's tint follows in the next pass, though the pointer
+// stays put.
+TEST_F(FrameLoopTest, PointerMovingWhileAFrameIsDrawnIsCaughtUpNextPass) {
+  int queriesDrawing = 0;
+  script[3] = [&] {
+    // Pass 1's queries before its sleep are a pass's exit tests and input
+    // step; the rest of a cycle is drawing, whose last two queries place
+    // the pointer pixel.
+    queriesDrawing = queriesBeforeSleep[3] - queriesBeforeSleep[1];
+    onQueryWhileDrawing = [&](int query) {
+      if (query == queriesDrawing - 1) platform::OnPointerMoved(590, 218);
+    };
+  };
+  script[4] = [] { onQueryWhileDrawing = nullptr; };
+  script[6] = [] { platform::OnCloseRequest(); };
+  RunMenu();
+  ASSERT_GT(queriesDrawing, 2);
+  EXPECT_EQ(Presents(), 3) << "the first frame, the pointer's, then the tint's";
+  ASSERT_TRUE(hoveredGame);
+  EXPECT_EQ(hoveredGame->num, 3);
+  bool tinted = false;
+  for (const DrawCall& call : LastPresented()) {
+    tinted |= call.picture == imgButton.get() && call.state.red == 216 && call.y < 218 &&
+              call.y > 180;
+  }
+  EXPECT_TRUE(tinted) << "the hovered button is redrawn tinted";
 }
 
 }  // namespace
