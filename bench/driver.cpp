@@ -209,6 +209,8 @@ struct Launches {
   Launch menu;
   Launch traced;
   Launch reference;
+  Launch presenting;  // the reference showing a new frame every pass
+  fs::path referenceTraceFile;
 };
 
 Launches MakeLaunches(const fs::path& work, const fs::path& program, const std::string& xName) {
@@ -225,6 +227,11 @@ Launches MakeLaunches(const fs::path& work, const fs::path& program, const std::
   launches.reference = {{(program / "bench-reference").string(), (program / "menu/splash1.png").string()},
                         {display},
                         work / "reference.log"};
+  launches.referenceTraceFile = work / "reference-frames";
+  launches.presenting = {{(program / "bench-reference").string(), (program / "menu/splash1.png").string(),
+                          "--present-every-pass"},
+                         {display, "POCKET_FRAME_TRACE=" + launches.referenceTraceFile.string()},
+                         work / "presenting.log"};
   return launches;
 }
 
@@ -255,6 +262,8 @@ void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launc
     figures.loadAsked = true;
     Progress("CPU and memory: reference");
     figures.referenceLoad = MeasureLoad(x, launches.reference, watch.scene, options.seconds);
+    Progress("CPU: presenting reference");
+    figures.presentingLoad = MeasureLoad(x, launches.presenting, watch.scene, options.seconds);
     Progress("CPU and memory: menu");
     figures.menuLoad = MeasureLoad(x, launches.menu, watch.scene, options.seconds);
   }
@@ -263,6 +272,9 @@ void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launc
     Progress("frame pacing");
     figures.pacing =
         MeasurePacing(x, launches.traced, watch.scene, launches.traceFile, options.seconds);
+    Progress("frame pacing: presenting reference");
+    figures.referencePacing = MeasurePacing(x, launches.presenting, watch.scene,
+                                            launches.referenceTraceFile, options.seconds);
   }
   if (options.Wants("panel")) {
     Progress("click to panel");

@@ -3,13 +3,22 @@
 // opens the menu's window with the menu's context, decodes the background
 // with libpng, draws it as one textured quad and presents it once; then it
 // runs the menu's 60 Hz pacing, processing events and sleeping, and never
-// draws or presents again. Usage: bench-reference <path to splash1.png>
+// draws or presents again. With --present-every-pass it is instead the least
+// a GL program does to show a new frame every pass: clear, the pointer pixel
+// as one quad (a scissored clear), present; the yardstick for the menu with
+// a moving pointer (from the pointer's first move on). There, POCKET_FRAME_TRACE names a file that receives each
+// present's CLOCK_MONOTONIC time in nanoseconds, one a line, as the traced
+// menu writes it. Usage: bench-reference <splash1.png> [--present-every-pass]
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <png.h>
 
+#include <time.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/pacing.h"
@@ -119,11 +128,63 @@ void IdleUntilQuit(platform::FramePacer& pacer) {
   }
 }
 
+void NotePresent(std::FILE* trace) {
+  if (!trace) return;
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::fprintf(trace, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
+// Every pass a new frame: cleared, the pointer pixel in the menu's colour,
+// presented after the same pacing as the menu's.
+void PresentUntilQuit(SDL_Window* window, platform::FramePacer& pacer) {
+  std::FILE* trace = nullptr;
+  if (const char* path = std::getenv("POCKET_FRAME_TRACE")) trace = std::fopen(path, "ae");
+  int pointerX = 0;
+  int pointerY = 0;
+  // Until the pointer first moves the splash stays, so the bench sees the
+  // first frame as it does the idle reference's.
+  bool moved = false;
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) {
+        if (trace) std::fclose(trace);
+        return;
+      }
+      if (event.type == SDL_MOUSEMOTION) {
+        pointerX = event.motion.x;
+        pointerY = event.motion.y;
+        moved = true;
+      }
+    }
+    SDL_Delay(1);
+    if (!moved) {
+      const std::uint32_t wait = pacer.WaitForNextFrame(SDL_GetTicks64());
+      if (wait > 0) SDL_Delay(wait);
+      continue;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pointerX, kHeight - 1 - pointerY, 1, 1);
+    glClearColor(0, 0, 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    const std::uint32_t wait = pacer.WaitForNextFrame(SDL_GetTicks64());
+    if (wait > 0) SDL_Delay(wait);
+    NotePresent(trace);
+    SDL_GL_SwapWindow(window);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <splash1.png>\n", argv[0]);
+  const bool presentEveryPass = argc == 3 && std::strcmp(argv[2], "--present-every-pass") == 0;
+  if (argc != 2 && !presentEveryPass) {
+    std::fprintf(stderr, "usage: %s <splash1.png> [--present-every-pass]\n", argv[0]);
     return 2;
   }
   SDL_Window* window = OpenWindow();
@@ -139,7 +200,11 @@ int main(int argc, char** argv) {
   }
   DrawFullWindowQuad(splash);
   SDL_GL_SwapWindow(window);
-  IdleUntilQuit(pacer);
+  if (presentEveryPass) {
+    PresentUntilQuit(window, pacer);
+  } else {
+    IdleUntilQuit(pacer);
+  }
   SDL_Quit();
   return 0;
 }

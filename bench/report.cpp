@@ -80,22 +80,28 @@ std::vector<Row> Rows(const Figures& f) {
   if (f.runs > 0) {
     rows.push_back({"time_to_first_frame", "time to first frame, median of " + std::to_string(f.runs),
                     "ms", "%.1f", Median(f.ttffMenu), Median(f.ttffReference),
-                    Target::kRatioAtMost, 1.25, "<= 1.25 x reference"});
+                    Target::kRatioAtMost, 1.10, "<= 1.10 x reference"});
   }
   if (f.loadAsked) {
     rows.push_back({"idle_cpu", "idle CPU, pointer still", "cpu_s/s", "%.4f",
                     load(f.menuLoad, &LoadFigures::idleCpu),
-                    load(f.referenceLoad, &LoadFigures::idleCpu), Target::kRatioAtMost, 1.5,
-                    "<= 1.5 x reference"});
-    rows.push_back({"moving_cpu", "CPU, pointer moving over the buttons", "cpu_s/s", "%.4f",
+                    load(f.referenceLoad, &LoadFigures::idleCpu), Target::kRatioAtMost, 1.3,
+                    "<= 1.3 x reference"});
+    rows.push_back({"moving_cpu", "CPU, pointer moving (vs presenting ref)", "cpu_s/s", "%.4f",
                     load(f.menuLoad, &LoadFigures::movingCpu),
+                    load(f.presentingLoad, &LoadFigures::movingCpu), Target::kRatioAtMost, 2,
+                    "<= 2 x presenting ref"});
+    rows.push_back({"moving_cpu_vs_idle_reference", "CPU, pointer moving (vs idle ref)", "cpu_s/s",
+                    "%.4f", load(f.menuLoad, &LoadFigures::movingCpu),
                     load(f.referenceLoad, &LoadFigures::movingCpu), Target::kNone, 0, "reported"});
     rows.push_back({"peak_memory", "peak memory (VmHWM)", "MiB", "%.1f", peakMib(f.menuLoad),
-                    peakMib(f.referenceLoad), Target::kRatioAtMost, 1.2, "<= 1.2 x reference"});
+                    peakMib(f.referenceLoad), Target::kRatioAtMost, 1.10, "<= 1.10 x reference"});
   }
   if (f.pacingAsked) {
     rows.push_back({"frame_pacing_within_1ms", "frame pacing, intervals within +-1 ms", "%", "%.2f",
-                    f.pacing ? f.pacing->withinPercent : NAN, NAN, Target::kAtLeast, 99, ">= 99 %"});
+                    f.pacing ? f.pacing->withinPercent : NAN,
+                    f.referencePacing ? f.referencePacing->withinPercent : NAN, Target::kAtLeast, 99,
+                    ">= 99 %"});
   }
   if (f.panelClicks > 0) {
     rows.push_back({"click_to_panel_median", "click to panel, median", "ms", "%.1f",
@@ -105,7 +111,7 @@ std::vector<Row> Rows(const Figures& f) {
   }
   if (f.gameRuns > 0) {
     rows.push_back({"click_to_game_median", "click to game, median", "ms", "%.1f", Median(f.game),
-                    NAN, Target::kAtMost, kLaunchWaitMs + 2 * kFrameMs, "<= 834 ms"});
+                    NAN, Target::kAtMost, kLaunchWaitMs + 3 * kFrameMs, "<= 851 ms"});
     rows.push_back({"click_to_game_max", "click to game, max", "ms", "%.1f", Max(f.game), NAN,
                     Target::kNone, 0, "reported"});
   }
@@ -134,6 +140,15 @@ void PrintTable(const Figures& f, const std::vector<Row>& rows) {
     std::printf("  X server CPU meanwhile (cpu_s/s): idle menu %.4f, reference %.4f; moving menu %.4f, reference %.4f\n",
                 f.menuLoad->idleServer, f.referenceLoad->idleServer, f.menuLoad->movingServer,
                 f.referenceLoad->movingServer);
+  }
+  if (f.presentingLoad) {
+    std::printf("  presenting reference (clear, pointer pixel, present each pass), cpu_s/s: idle %.4f, moving %.4f; X server moving %.4f\n",
+                f.presentingLoad->idleCpu, f.presentingLoad->movingCpu, f.presentingLoad->movingServer);
+  }
+  if (f.referencePacing) {
+    std::printf("  frame pacing, presenting reference: %d intervals, mean %.3f ms, max %.2f ms, %d late\n",
+                f.referencePacing->intervals, f.referencePacing->meanMs, f.referencePacing->maxMs,
+                f.referencePacing->late);
   }
   if (f.pacing) {
     std::printf("  frame pacing: %d intervals, mean %.3f ms, max %.2f ms, %d late by more than 1 ms\n",

@@ -23,8 +23,10 @@ struct Figures {
   bool loadAsked = false;
   std::optional<LoadFigures> menuLoad;
   std::optional<LoadFigures> referenceLoad;
+  std::optional<LoadFigures> presentingLoad;  // the reference that presents every pass
   bool pacingAsked = false;
   std::optional<PacingFigures> pacing;
+  std::optional<PacingFigures> referencePacing;  // the presenting reference's own loop
   int panelClicks = 0;
   std::vector<double> panel;  // ms, one per click that brought its panel
   int gameRuns = 0;
