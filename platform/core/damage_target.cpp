@@ -27,10 +27,9 @@ bool AllOpaque(const Image& image) {
 DamageTarget::DamageTarget(DrawTarget& inner, int width, int height)
     : inner_(inner), width_(width), height_(height) {}
 
-void DamageTarget::Record(DrawRecord record) {
-  record.bounds = BoundsOf(record, width_, height_);
-  frame_.push_back(std::move(record));
-}
+// Bounds are found only for a frame that differs (FinishDrawing): laying out
+// every text of an unchanged frame again would be most of what it costs.
+void DamageTarget::Record(DrawRecord record) { frame_.push_back(std::move(record)); }
 
 void DamageTarget::DrawPicture(const PictureData& picture, int frame, float x, float y,
                                const DrawState& state) {
@@ -130,6 +129,13 @@ void DamageTarget::ReplayAll() {
 }
 
 bool DamageTarget::FinishDrawing() {
+  if (!fullRedraw_ && screenKnown_ && std::ranges::equal(shown_, frame_, SameDrawing)) {
+    frame_.clear();
+    damage_.clear();
+    pending_ = false;
+    return false;
+  }
+  for (DrawRecord& record : frame_) record.bounds = BoundsOf(record, width_, height_);
   const bool covers = !frame_.empty() && CoversScreen(frame_.front());
   if (fullRedraw_ || !screenKnown_) {
     ReplayAll();
