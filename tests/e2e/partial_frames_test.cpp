@@ -50,10 +50,10 @@ class PartialFramesTest : public E2eTest {
     options.display = fullXvfb_->name();
     options.env.emplace_back("POCKET_FULL_REDRAW", "1");
     fs::create_directories(temp() / "full");
-    full_ = std::make_unique<Program>(stage().executable(), options, temp() / "full");
-    full_screen_ = {fullXvfb_->display(),
+    fullProgram_ = std::make_unique<Program>(stage().executable(), options, temp() / "full");
+    fullScreen_ = {fullXvfb_->display(),
                     FindWindowByTitle(fullXvfb_->display(), kTitle, Ms(10000))};
-    return partial_.window != 0 && full_screen_.window != 0;
+    return partial_.window != 0 && fullScreen_.window != 0;
   }
 
   static RgbImage WindowImage(const Screen& screen) {
@@ -82,7 +82,7 @@ class PartialFramesTest : public E2eTest {
   // Both screens, settled, must be the same to the pixel.
   void ExpectSame(const std::string& step) {
     const RgbImage partial = Settled(partial_);
-    const RgbImage full = Settled(full_screen_);
+    const RgbImage full = Settled(fullScreen_);
     int differing = 0;
     for (std::size_t i = 0; i < partial.rgb.size(); i += 3) {
       differing += partial.rgb[i] != full.rgb[i] || partial.rgb[i + 1] != full.rgb[i + 1] ||
@@ -96,7 +96,7 @@ class PartialFramesTest : public E2eTest {
 
   // Moves the pointer on both screens and waits for both to show it there.
   void PointTo(int x, int y, const std::string& step) {
-    for (const Screen* screen : {&partial_, &full_screen_}) {
+    for (const Screen* screen : {&partial_, &fullScreen_}) {
       MovePointer(screen->display, screen->window, x, y);
       EXPECT_TRUE(Shows(*screen, x, y, kPointerPixel)) << step;
     }
@@ -104,14 +104,14 @@ class PartialFramesTest : public E2eTest {
   }
 
   void ClickBoth(const std::string& step) {
-    for (const Screen* screen : {&partial_, &full_screen_}) Click(screen->display, 1);
+    for (const Screen* screen : {&partial_, &fullScreen_}) Click(screen->display, 1);
     ExpectSame(step);
   }
 
   Screen partial_;
-  Screen full_screen_;
+  Screen fullScreen_;
   std::unique_ptr<Xvfb> fullXvfb_;
-  std::unique_ptr<Program> full_;
+  std::unique_ptr<Program> fullProgram_;
 };
 
 TEST_F(PartialFramesTest, EveryStepMatchesTheFrameDrawnWhole) {
@@ -135,8 +135,8 @@ TEST_F(PartialFramesTest, EveryStepMatchesTheFrameDrawnWhole) {
   PointTo(kListX, kListTop + kListSpacing * 4, "on game 4");
   ClickBoth("select game 4 again");
   PointTo(kLaunchX, kLaunchY, "on launch");
-  for (const Screen* screen : {&partial_, &full_screen_}) Click(screen->display, 1);
-  for (const Screen* screen : {&partial_, &full_screen_})
+  for (const Screen* screen : {&partial_, &fullScreen_}) Click(screen->display, 1);
+  for (const Screen* screen : {&partial_, &fullScreen_})
     EXPECT_TRUE(Shows(*screen, kWaitBorderX, kWaitBorderY, kWaitBorderGreen)) << "waiting box";
   ExpectSame("waiting box");
 }
