@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,7 +245,8 @@ TEST_F(FaultsTest, StartedGameKeepsRunningAfterTheMenuEnds) {
 // fixture's server survives this one being killed.
 class PrivateXServer {
  public:
-  explicit PrivateXServer(const fs::path& log) {
+  // `options` are added to the server's command line.
+  explicit PrivateXServer(const fs::path& log, std::vector<std::string> options = {}) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -252,10 +254,13 @@ class PrivateXServer {
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
-                          "-screen", "0", "1024x768x24", nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-      pid_ = -1;
+    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
+                                     "-screen", "0", "1024x768x24"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     std::string number;
@@ -309,6 +314,101 @@ TEST_F(FaultsTest, XServerGoingAwayEndsTheMenuPromptlyWithALine) {
   EXPECT_FALSE(Contains(program().Stderr(), "Sanitizer")) << ProgramOutput();
   const auto strays = StrayChildren();
   EXPECT_TRUE(strays.empty()) << "left behind:" << Describe(strays);
+}
+
+// ---- A failed start and its box ---------------------------------------------------
+
+// Once every process the menu left behind has ended, reaps them (they are
+// this process's children) and returns true; false when one still runs.
+bool StraysEndedAndReaped(Ms timeout) {
+  const bool ended = WaitUntil(
+      [] {
+        const auto strays = StrayChildren();
+        return std::all_of(strays.begin(), strays.end(),
+                           [](const auto& stray) { return stray.second == 'Z'; });
+      },
+      timeout, Ms(20));
+  if (ended) {
+    for (const auto& [pid, state] : StrayChildren()) waitpid(pid, nullptr, 0);
+  }
+  return ended;
+}
+
+struct BoxSignalCase {
+  const char* name;
+  int signal;
+};
+
+// Each sent to the menu alone, as `kill` or a desktop's task manager would.
+const BoxSignalCase kBoxSignals[] = {
+    {"SigTerm", SIGTERM}, {"SigInt", SIGINT}, {"SigHup", SIGHUP}, {"SigKill", SIGKILL}};
+
+class FailureBoxSignalTest : public FaultsTest,
+                             public ::testing::WithParamInterface<BoxSignalCase> {};
+
+TEST_P(FailureBoxSignalTest, EndsTheProgramAndItsBox) {
+  stage().RemoveFile("menu/button.png");
+  Program& program = StartProgram();
+  const Window box = WaitForWindow(
+      dpy(), [&](Window window) { return ClientGeometry(dpy(), window).width != kWidth; },
+      Ms(10000));
+  ASSERT_NE(box, 0u) << "no message box\n" << ProgramOutput();
+
+  program.Signal(GetParam().signal);
+  const int exit = program.WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, -GetParam().signal) << DescribeExit(exit) << "\n" << ProgramOutput();
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowViewable(dpy(), box); }, Ms(5000)))
+      << "the box stayed on screen";
+  EXPECT_TRUE(StraysEndedAndReaped(Ms(5000)))
+      << "what showed the box still runs:" << Describe(StrayChildren());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailureBoxSignalTest, ::testing::ValuesIn(kBoxSignals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A display where SDL's box cannot be drawn: an X server with only its
+// built-in fonts (none of them one the box asks for, as on a desktop without
+// the X core fonts) and nothing on PATH, so no zenity to fall back to.
+class NoBoxTest : public FaultsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FaultsTest::SetUp());
+    server_ = std::make_unique<PrivateXServer>(temp() / "fontless-xvfb.log",
+                                               std::vector<std::string>{"-fp", "built-ins"});
+    ASSERT_FALSE(server_->name().empty()) << "no private X server";
+    fs::create_directories(temp() / "empty-path");
+  }
+
+  ProgramOptions NoBoxOptions() const {
+    ProgramOptions options = DefaultOptions();
+    options.display = server_->name();
+    options.env = {{"PATH", (temp() / "empty-path").string()}};
+    return options;
+  }
+
+ private:
+  std::unique_ptr<PrivateXServer> server_;
+};
+
+TEST_F(NoBoxTest, FailedStartEndsAtOnceWithItsLineAndExitCodeOne) {
+  {
+    const fs::path logDir = temp() / "box-probe";
+    fs::create_directories(logDir);
+    Program probe(E2E_BOX_PROBE, NoBoxOptions(), logDir);
+    ASSERT_TRUE(probe.started()) << probe.error();
+    const int exit = probe.WaitForExit(Ms(10000));
+    ASSERT_EQ(exit, 0) << "SDL's box must fail on this display for the test to mean anything: "
+                       << DescribeExit(exit) << "\n" << probe.Stdout() << probe.Stderr();
+  }
+
+  stage().RemoveFile("menu/button.png");
+  Program& program = StartProgram(NoBoxOptions());
+  const int exit = program.WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, 1) << DescribeExit(exit) << "\n" << ProgramOutput();
+  const std::string error = program.Stderr();
+  EXPECT_TRUE(Contains(error, "menu/button.png")) << ProgramOutput();
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << ProgramOutput();
+  EXPECT_TRUE(StraysEndedAndReaped(Ms(0))) << "left behind:" << Describe(StrayChildren());
 }
 
 // ---- Damaged files in menu/ ----------------------------------------------------
