@@ -59,9 +59,11 @@ set(CPACK_PACKAGE_DESCRIPTION "Festival of Pocket Pastimes! opens a fairground w
 of ten mini games. Choosing one shows its preview and description;
 Launch Game! starts it from its own folder, and H opens its help page.")
 # The library dependencies are read off the binaries by dpkg-shlibdeps; the
-# menu also hands help pages and the share address to xdg-open.
+# menu also hands help pages and the share address to xdg-open, and SDL
+# draws the box for a failed start with X core fonts: without them a person
+# who started the menu from the desktop would see nothing.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS xdg-utils)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, xfonts-base")
 
 # The .tar.gz is the ready-to-run program folder as staged by the build,
 # not the installed tree: see cpack_options.cmake.

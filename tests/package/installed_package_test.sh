@@ -57,8 +57,9 @@ archive=$1
 [ "$(dpkg-deb -f "$deb" Package)" = "pocket-pastimes" ] || fail "package name is $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Section)" = "games" ] || fail "section is $(dpkg-deb -f "$deb" Section)"
 depends=$(dpkg-deb -f "$deb" Depends)
-# What dpkg-shlibdeps must have found from the binaries, and the opener.
-for needed in libc6 libstdc++6 libsdl2-2.0-0 libepoxy0 libpng16-16 libfreetype6 xdg-utils; do
+# What dpkg-shlibdeps must have found from the binaries, the opener, and the
+# X core fonts SDL's box for a failed start is drawn with.
+for needed in libc6 libstdc++6 libsdl2-2.0-0 libepoxy0 libpng16-16 libfreetype6 xdg-utils xfonts-base; do
   case ", $depends," in
     *", $needed,"* | *", $needed ("*) ;;
     *) fail "Depends lacks $needed: $depends" ;;
