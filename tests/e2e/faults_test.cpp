@@ -505,8 +505,11 @@ TEST_P(SurvivableDamageTest, MenuRunsAndEndsNormally) {
       << "the menu stopped drawing";
   ASSERT_TRUE(program().Running()) << ProgramOutput();
 
-  TapKey(dpy(), XK_Escape, Ms(100));
+  // Held until the menu has ended: it tests Esc as held at the top of a
+  // pass, and on a busy machine one pass can outlast any fixed hold.
+  PressKey(dpy(), XK_Escape);
   const int exit = program().WaitForExit(Ms(5000));
+  ReleaseKey(dpy(), XK_Escape);
   EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
   EXPECT_EQ(program().Stderr(), "") << ProgramOutput();
 }
