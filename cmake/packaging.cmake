@@ -59,11 +59,15 @@ set(CPACK_PACKAGE_DESCRIPTION "Festival of Pocket Pastimes! opens a fairground w
 of ten mini games. Choosing one shows its preview and description;
 Launch Game! starts it from its own folder, and H opens its help page.")
 # The library dependencies are read off the binaries by dpkg-shlibdeps; the
-# menu also hands help pages and the share address to xdg-open, and SDL
-# draws the box for a failed start with X core fonts: without them a person
-# who started the menu from the desktop would see nothing.
+# menu also hands help pages and the share address to xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, xfonts-base")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS xdg-utils)
+# SDL draws the box for a failed start with X core fonts: without them a
+# person who started the menu from the desktop would see nothing. Debian's
+# policy lets a package recommend X fonts but not depend on them (they are
+# the X server's, which may be another machine's); apt installs what is
+# recommended unless told not to.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-base)
 
 # The .tar.gz is the ready-to-run program folder as staged by the build,
 # not the installed tree: see cpack_options.cmake.
