@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sdl/failure_box_sdl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/spawn.h"
 
@@ -72,8 +73,12 @@ void ShowFailureWithSdl(const std::string& message) {
   std::signal(SIGTERM, SIG_DFL);
   boxOwner = getpid();
   pthread_atfork(nullptr, nullptr, EndWithBoxOwner);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
-                           CurrentWindow());
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
+                               CurrentWindow()) == 0)
+    return;
+  // SDL's X11 box needs the X server's core fonts (else zenity); where it
+  // cannot be shown, the program shows the failure itself.
+  ShowOwnFailureBox(AppTitle(), message, CurrentWindow());
 }
 
 }  // namespace

@@ -368,48 +368,116 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailureBoxSignalTest, ::testing::ValuesIn(kBoxS
 
 // A display where SDL's box cannot be drawn: an X server with only its
 // built-in fonts (none of them one the box asks for, as on a desktop without
-// the X core fonts) and nothing on PATH, so no zenity to fall back to.
-class NoBoxTest : public FaultsTest {
+// the X core fonts) and nothing on PATH, so no zenity to fall back to. The
+// program shows the failure in a box of its own.
+struct OwnBoxCase {
+  const char* name;
+  void (*end)(Display* display, Window box, Program& program);
+  int exit;
+};
+
+// The OK button sits centred at the bottom, 16 pixels above the edge, 24 high.
+constexpr int kOwnButtonFromBottom = 16 + 12;
+
+const OwnBoxCase kOwnBoxEndings[] = {
+    {"Return", [](Display* display, Window box, Program&) {
+       FocusWindow(display, box);
+       TapKey(display, XK_Return);
+     }, 1},
+    {"Escape", [](Display* display, Window box, Program&) {
+       FocusWindow(display, box);
+       TapKey(display, XK_Escape);
+     }, 1},
+    {"ClickOnOk", [](Display* display, Window box, Program&) {
+       const Geometry size = ClientGeometry(display, box);
+       MovePointer(display, box, size.width / 2, size.height - kOwnButtonFromBottom);
+       Click(display, Button1);
+     }, 1},
+    {"WindowManagerClose", [](Display* display, Window box, Program&) {
+       SendDeleteWindow(display, box);
+     }, 1},
+    {"SigTerm", [](Display*, Window, Program& program) { program.Signal(SIGTERM); }, -SIGTERM},
+};
+
+class OwnFailureBoxTest : public FaultsTest, public ::testing::WithParamInterface<OwnBoxCase> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FaultsTest::SetUp());
     server_ = std::make_unique<PrivateXServer>(temp() / "fontless-xvfb.log",
                                                std::vector<std::string>{"-fp", "built-ins"});
     ASSERT_FALSE(server_->name().empty()) << "no private X server";
+    display_ = XOpenDisplay(server_->name().c_str());
+    ASSERT_NE(display_, nullptr);
     fs::create_directories(temp() / "empty-path");
   }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    FaultsTest::TearDown();
+  }
 
-  ProgramOptions NoBoxOptions() const {
+  ProgramOptions FontlessOptions() const {
     ProgramOptions options = DefaultOptions();
     options.display = server_->name();
     options.env = {{"PATH", (temp() / "empty-path").string()}};
     return options;
   }
 
+  // What makes the test mean anything: SDL's own box fails on this display.
+  ::testing::AssertionResult SdlBoxFailsHere() {
+    const fs::path logDir = temp() / "box-probe";
+    fs::create_directories(logDir);
+    Program probe(E2E_BOX_PROBE, FontlessOptions(), logDir);
+    if (!probe.started()) return ::testing::AssertionFailure() << probe.error();
+    const int exit = probe.WaitForExit(Ms(10000));
+    if (exit == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "SDL's box did not fail here: " << DescribeExit(exit)
+                                         << "\n" << probe.Stdout() << probe.Stderr();
+  }
+
+  // Whether the box shows dark text on its light face.
+  bool ShowsText(Window box) const {
+    const Geometry area = ClientGeometry(display_, box);
+    const RgbImage shown = ReadScreen(display_, area.x, area.y, area.width, area.height);
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x)
+        if (Near(shown.At(x, y), Rgb{0x10, 0x10, 0x10}, 0x20)) return true;
+    return false;
+  }
+
+  Display* display_ = nullptr;
+
  private:
   std::unique_ptr<PrivateXServer> server_;
 };
 
-TEST_F(NoBoxTest, FailedStartEndsAtOnceWithItsLineAndExitCodeOne) {
-  {
-    const fs::path logDir = temp() / "box-probe";
-    fs::create_directories(logDir);
-    Program probe(E2E_BOX_PROBE, NoBoxOptions(), logDir);
-    ASSERT_TRUE(probe.started()) << probe.error();
-    const int exit = probe.WaitForExit(Ms(10000));
-    ASSERT_EQ(exit, 0) << "SDL's box must fail on this display for the test to mean anything: "
-                       << DescribeExit(exit) << "\n" << probe.Stdout() << probe.Stderr();
-  }
-
+TEST_P(OwnFailureBoxTest, ShowsTheFailureAndEndsWhenDismissed) {
+  ASSERT_TRUE(SdlBoxFailsHere());
   stage().RemoveFile("menu/button.png");
-  Program& program = StartProgram(NoBoxOptions());
+  Program& program = StartProgram(FontlessOptions());
+  const Window box = WaitForWindow(
+      display_,
+      [&](Window window) {
+        return WindowTitle(display_, window) == kTitle &&
+               ClientGeometry(display_, window).width != kWidth;
+      },
+      Ms(10000));
+  ASSERT_NE(box, 0u) << "no box of the program's own\n" << ProgramOutput();
+  EXPECT_TRUE(WaitUntil([&] { return ShowsText(box); }, Ms(5000))) << "the box shows no text";
+  EXPECT_TRUE(program.Running()) << "the program must wait for the box to be dismissed";
+  EXPECT_TRUE(Contains(program.Stderr(), "menu/button.png"))
+      << "the line on standard error comes before the box\n" << ProgramOutput();
+
+  GetParam().end(display_, box, program);
   const int exit = program.WaitForExit(Ms(5000));
-  EXPECT_EQ(exit, 1) << DescribeExit(exit) << "\n" << ProgramOutput();
+  EXPECT_EQ(exit, GetParam().exit) << DescribeExit(exit) << "\n" << ProgramOutput();
   const std::string error = program.Stderr();
-  EXPECT_TRUE(Contains(error, "menu/button.png")) << ProgramOutput();
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << ProgramOutput();
-  EXPECT_TRUE(StraysEndedAndReaped(Ms(0))) << "left behind:" << Describe(StrayChildren());
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowViewable(display_, box); }, Ms(5000)))
+      << "the box stayed on screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, OwnFailureBoxTest, ::testing::ValuesIn(kOwnBoxEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Damaged files in menu/ ----------------------------------------------------
 
