@@ -7,6 +7,8 @@
 # make test-sanitize  every test under AddressSanitizer, UBSan and LeakSanitizer
 # make fuzz     fuzz the picture and font loaders, FUZZ_SECONDS each
 # make soak     run the menu for SOAK_FRAMES frames under Xvfb and report its memory
+# make test-fresh  make test and make run from the committed HEAD in a new
+#               minimal Debian root, as on a machine that has nothing yet
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -56,7 +58,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_afte
 FUZZ_SECONDS ?= 300
 SOAK_FRAMES ?= 36000
 
-.PHONY: test-sanitize fuzz soak
+.PHONY: test-sanitize test-fresh fuzz soak
 
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
@@ -69,6 +71,12 @@ test-sanitize: deps
 	  [ -f "$$report" ] && { echo "== sanitizer report $$report"; cat "$$report"; status=1; }; \
 	done; \
 	exit $$status
+
+# As root (through sudo otherwise); the root is kept for a day under
+# /var/cache/pocket-pastimes. See scripts/test-fresh.
+test-fresh:
+	@scripts/install-deps --fresh
+	scripts/test-fresh
 
 # One fuzzer at a time; new inputs collect in build-fuzz/corpus, findings in
 # build-fuzz/findings (see tests/fuzz/README.md).

@@ -99,6 +99,12 @@ Launch Game! starts it from its own folder, and H opens its help page.")
 # menu also hands help pages and the share address to xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, ${POCKET_FONT_PACKAGE}")
+# SDL draws the box for a failed start with X core fonts: without them a
+# person who started the menu from the desktop would see nothing. Debian's
+# policy lets a package recommend X fonts but not depend on them (they are
+# the X server's, which may be another machine's); apt installs what is
+# recommended unless told not to.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-base)
 
 # The .tar.gz is the ready-to-run program folder as staged by the build,
 # not the installed tree: see cpack_options.cmake.

@@ -5,13 +5,17 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sdl/failure_box_sdl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/core/spawn.h"
 
@@ -50,16 +54,34 @@ void OpenUrlWithSdl(const std::string& url) { SDL_OpenURL(url.c_str()); }
   std::exit(exitCode);
 }
 
+pid_t boxOwner = 0;
+
+// Runs in every child forked while the failure box is up.
+void EndWithBoxOwner() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The owner may have ended before the line above took effect.
+  if (getppid() != boxOwner) _exit(1);
+}
+
 // With no display there is nowhere to show a box; standard error already
 // has the line. SDL turns SIGINT and SIGTERM into quit events that nobody
 // reads while the box waits, so they get their default action back: a
-// failed start can still be interrupted.
+// failed start can still be interrupted. SDL draws the box in a forked child
+// (or in zenity, which it forks to run), which a signal sent to this process
+// alone would leave on screen; so whatever SDL forks from here on dies with
+// this process, however it ends.
 void ShowFailureWithSdl(const std::string& message) {
   if (!DisplayDriver()) return;
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
-                           CurrentWindow());
+  boxOwner = getpid();
+  pthread_atfork(nullptr, nullptr, EndWithBoxOwner);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
+                               CurrentWindow()) == 0)
+    return;
+  // SDL's X11 box needs the X server's core fonts (else zenity); where it
+  // cannot be shown, the program shows the failure itself.
+  ShowOwnFailureBox(AppTitle(), message, CurrentWindow());
 }
 
 }  // namespace

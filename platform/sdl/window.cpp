@@ -105,11 +105,14 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   assert(!window.window && "OpenWindow: the window is already open");
   StartVideo();
   RequestGlContext();
+  // Shown only once it has its icon, so that a task bar never picks up the
+  // window without one.
   window.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
   SetWindowIcon(window.window);
+  SDL_ShowWindow(window.window);
   window.context = SDL_GL_CreateContext(window.window);
   if (!window.context)
     FailStartup(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -245,7 +246,8 @@ TEST_F(FaultsTest, StartedGameKeepsRunningAfterTheMenuEnds) {
 // fixture's server survives this one being killed.
 class PrivateXServer {
  public:
-  explicit PrivateXServer(const fs::path& log) {
+  // `options` are added to the server's command line.
+  explicit PrivateXServer(const fs::path& log, std::vector<std::string> options = {}) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -253,10 +255,13 @@ class PrivateXServer {
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
-                          "-screen", "0", "1024x768x24", nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-      pid_ = -1;
+    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
+                                     "-screen", "0", "1024x768x24"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     std::string number;
@@ -313,6 +318,169 @@ TEST_F(FaultsTest, XServerGoingAwayEndsTheMenuPromptlyWithALine) {
   const auto strays = StrayChildren();
   EXPECT_TRUE(strays.empty()) << "left behind:" << Describe(strays);
 }
+
+// ---- A failed start and its box ---------------------------------------------------
+
+// Once every process the menu left behind has ended, reaps them (they are
+// this process's children) and returns true; false when one still runs.
+bool StraysEndedAndReaped(Ms timeout) {
+  const bool ended = WaitUntil(
+      [] {
+        const auto strays = StrayChildren();
+        return std::all_of(strays.begin(), strays.end(),
+                           [](const auto& stray) { return stray.second == 'Z'; });
+      },
+      timeout, Ms(20));
+  if (ended) {
+    for (const auto& [pid, state] : StrayChildren()) waitpid(pid, nullptr, 0);
+  }
+  return ended;
+}
+
+struct BoxSignalCase {
+  const char* name;
+  int signal;
+};
+
+// Each sent to the menu alone, as `kill` or a desktop's task manager would.
+const BoxSignalCase kBoxSignals[] = {
+    {"SigTerm", SIGTERM}, {"SigInt", SIGINT}, {"SigHup", SIGHUP}, {"SigKill", SIGKILL}};
+
+class FailureBoxSignalTest : public FaultsTest,
+                             public ::testing::WithParamInterface<BoxSignalCase> {};
+
+TEST_P(FailureBoxSignalTest, EndsTheProgramAndItsBox) {
+  stage().RemoveFile("menu/button.png");
+  Program& program = StartProgram();
+  const Window box = WaitForWindow(
+      dpy(), [&](Window window) { return ClientGeometry(dpy(), window).width != kWidth; },
+      Ms(10000));
+  ASSERT_NE(box, 0u) << "no message box\n" << ProgramOutput();
+
+  program.Signal(GetParam().signal);
+  const int exit = program.WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, -GetParam().signal) << DescribeExit(exit) << "\n" << ProgramOutput();
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowViewable(dpy(), box); }, Ms(5000)))
+      << "the box stayed on screen";
+  EXPECT_TRUE(StraysEndedAndReaped(Ms(5000)))
+      << "what showed the box still runs:" << Describe(StrayChildren());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailureBoxSignalTest, ::testing::ValuesIn(kBoxSignals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A display where SDL's box cannot be drawn: an X server with only its
+// built-in fonts (none of them one the box asks for, as on a desktop without
+// the X core fonts) and nothing on PATH, so no zenity to fall back to. The
+// program shows the failure in a box of its own.
+struct OwnBoxCase {
+  const char* name;
+  void (*end)(Display* display, Window box, Program& program);
+  int exit;
+};
+
+// The OK button sits centred at the bottom, 16 pixels above the edge, 24 high.
+constexpr int kOwnButtonFromBottom = 16 + 12;
+
+const OwnBoxCase kOwnBoxEndings[] = {
+    {"Return", [](Display* display, Window box, Program&) {
+       FocusWindow(display, box);
+       TapKey(display, XK_Return);
+     }, 1},
+    {"Escape", [](Display* display, Window box, Program&) {
+       FocusWindow(display, box);
+       TapKey(display, XK_Escape);
+     }, 1},
+    {"ClickOnOk", [](Display* display, Window box, Program&) {
+       const Geometry size = ClientGeometry(display, box);
+       MovePointer(display, box, size.width / 2, size.height - kOwnButtonFromBottom);
+       Click(display, Button1);
+     }, 1},
+    {"WindowManagerClose", [](Display* display, Window box, Program&) {
+       SendDeleteWindow(display, box);
+     }, 1},
+    {"SigTerm", [](Display*, Window, Program& program) { program.Signal(SIGTERM); }, -SIGTERM},
+};
+
+class OwnFailureBoxTest : public FaultsTest, public ::testing::WithParamInterface<OwnBoxCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FaultsTest::SetUp());
+    server_ = std::make_unique<PrivateXServer>(temp() / "fontless-xvfb.log",
+                                               std::vector<std::string>{"-fp", "built-ins"});
+    ASSERT_FALSE(server_->name().empty()) << "no private X server";
+    display_ = XOpenDisplay(server_->name().c_str());
+    ASSERT_NE(display_, nullptr);
+    fs::create_directories(temp() / "empty-path");
+  }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    FaultsTest::TearDown();
+  }
+
+  ProgramOptions FontlessOptions() const {
+    ProgramOptions options = DefaultOptions();
+    options.display = server_->name();
+    options.env = {{"PATH", (temp() / "empty-path").string()}};
+    return options;
+  }
+
+  // What makes the test mean anything: SDL's own box fails on this display.
+  ::testing::AssertionResult SdlBoxFailsHere() {
+    const fs::path logDir = temp() / "box-probe";
+    fs::create_directories(logDir);
+    Program probe(E2E_BOX_PROBE, FontlessOptions(), logDir);
+    if (!probe.started()) return ::testing::AssertionFailure() << probe.error();
+    const int exit = probe.WaitForExit(Ms(10000));
+    if (exit == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "SDL's box did not fail here: " << DescribeExit(exit)
+                                         << "\n" << probe.Stdout() << probe.Stderr();
+  }
+
+  // Whether the box shows dark text on its light face.
+  bool ShowsText(Window box) const {
+    const Geometry area = ClientGeometry(display_, box);
+    const RgbImage shown = ReadScreen(display_, area.x, area.y, area.width, area.height);
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x)
+        if (Near(shown.At(x, y), Rgb{0x10, 0x10, 0x10}, 0x20)) return true;
+    return false;
+  }
+
+  Display* display_ = nullptr;
+
+ private:
+  std::unique_ptr<PrivateXServer> server_;
+};
+
+TEST_P(OwnFailureBoxTest, ShowsTheFailureAndEndsWhenDismissed) {
+  ASSERT_TRUE(SdlBoxFailsHere());
+  stage().RemoveFile("menu/button.png");
+  Program& program = StartProgram(FontlessOptions());
+  const Window box = WaitForWindow(
+      display_,
+      [&](Window window) {
+        return WindowTitle(display_, window) == kTitle &&
+               ClientGeometry(display_, window).width != kWidth;
+      },
+      Ms(10000));
+  ASSERT_NE(box, 0u) << "no box of the program's own\n" << ProgramOutput();
+  EXPECT_TRUE(WaitUntil([&] { return ShowsText(box); }, Ms(5000))) << "the box shows no text";
+  EXPECT_TRUE(program.Running()) << "the program must wait for the box to be dismissed";
+  EXPECT_TRUE(Contains(program.Stderr(), "menu/button.png"))
+      << "the line on standard error comes before the box\n" << ProgramOutput();
+
+  GetParam().end(display_, box, program);
+  const int exit = program.WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, GetParam().exit) << DescribeExit(exit) << "\n" << ProgramOutput();
+  const std::string error = program.Stderr();
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << ProgramOutput();
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowViewable(display_, box); }, Ms(5000)))
+      << "the box stayed on screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, OwnFailureBoxTest, ::testing::ValuesIn(kOwnBoxEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Damaged files in menu/ ----------------------------------------------------
 
@@ -408,8 +576,11 @@ TEST_P(SurvivableDamageTest, MenuRunsAndEndsNormally) {
       << "the menu stopped drawing";
   ASSERT_TRUE(program().Running()) << ProgramOutput();
 
-  TapKey(dpy(), XK_Escape, Ms(100));
+  // Held until the menu has ended: it tests Esc as held at the top of a
+  // pass, and on a busy machine one pass can outlast any fixed hold.
+  PressKey(dpy(), XK_Escape);
   const int exit = program().WaitForExit(Ms(5000));
+  ReleaseKey(dpy(), XK_Escape);
   EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
   EXPECT_EQ(program().Stderr(), "") << ProgramOutput();
 }

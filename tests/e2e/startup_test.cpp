@@ -116,9 +116,10 @@ struct EndingCase {
 const EndingCase kEndings[] = {
     {"EscHeld",
      [](Display* display, Window, Program&) {
-       // Held across several frames: the menu tests Esc as held at the top
-       // of each pass.
-       TapKey(display, XK_Escape, Ms(100));
+       // Left down (the server is the test's own): the menu tests Esc as
+       // held at the top of a pass, and on a busy machine one pass can
+       // outlast any fixed hold.
+       PressKey(display, XK_Escape);
      }},
     {"WindowManagerClose",
      [](Display* display, Window window, Program&) { SendDeleteWindow(display, window); }},

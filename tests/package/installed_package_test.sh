@@ -71,6 +71,12 @@ for needed in libc6 libstdc++6 libsdl2-2.0-0 libepoxy0 libpng16-16 libfreetype6 
     *) fail "Depends lacks $needed: $depends" ;;
   esac
 done
+# The X core fonts SDL's box for a failed start is drawn with.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+case ", $recommends," in
+  *", xfonts-base,"*) ;;
+  *) fail "Recommends lacks xfonts-base: $recommends" ;;
+esac
 # Removal is dpkg deleting the files it unpacked; no script may add to that.
 scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -v -x -e './' -e './control' -e './md5sums' || true)
 [ -z "$scripts" ] || fail "the package has maintainer files: $scripts"

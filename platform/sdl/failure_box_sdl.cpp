@@ -1,0 +1,105 @@
+// The program's own failure box on screen: the picture drawn in software
+// (core/failure_box.cpp) copied to a plain window's surface. It needs nothing
+// from the display but a window, neither fonts nor OpenGL.
+#include "platform/sdl/failure_box_sdl.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <poll.h>
+
+#include <memory>
+
+#include "platform/core/failure_box.h"
+
+namespace platform {
+namespace {
+
+using SurfacePointer = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+void Present(SDL_Window* window, SDL_Surface* picture) {
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (target == nullptr) return;
+  SDL_BlitSurface(picture, nullptr, target, nullptr);
+  SDL_UpdateWindowSurface(window);
+}
+
+bool IsDismissKey(SDL_Keycode key) {
+  return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE || key == SDLK_ESCAPE;
+}
+
+bool Dismisses(const SDL_Event& event, Uint32 boxId, const FailureBox& box) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return true;
+    case SDL_WINDOWEVENT:
+      return event.window.event == SDL_WINDOWEVENT_CLOSE;
+    case SDL_KEYDOWN:
+      return IsDismissKey(event.key.keysym.sym);
+    case SDL_MOUSEBUTTONUP:
+      return event.button.windowID == boxId && event.button.button == SDL_BUTTON_LEFT &&
+             box.InButton(event.button.x, event.button.y);
+    default:
+      return false;
+  }
+}
+
+// Sleeps until the display has something to say. SDL's own wait is woken
+// through a second X connection, whose message can reach the server after
+// the box is gone: an X error then ends the program with lines of its own on
+// standard error. On X the wait is on the window's connection itself.
+void WaitForDisplay(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    pollfd ready{ConnectionNumber(info.info.x11.display), POLLIN, 0};
+    poll(&ready, 1, -1);
+  } else {
+    SDL_WaitEvent(nullptr);
+  }
+}
+
+// Handles what has come, repaints what the server lost, and sleeps between.
+void WaitForDismissal(SDL_Window* window, const FailureBox& box, SDL_Surface* picture) {
+  const Uint32 boxId = SDL_GetWindowID(window);
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+      if (Dismisses(event, boxId, box)) return;
+      if (event.type == SDL_WINDOWEVENT && event.window.windowID == boxId &&
+          event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        Present(window, picture);
+    }
+    WaitForDisplay(window);
+  }
+}
+
+}  // namespace
+
+bool ShowOwnFailureBox(const std::string& title, const std::string& message, SDL_Window* parent) {
+  FailureBox box = DrawFailureBox(message);
+  Image& image = box.picture;
+  const SurfacePointer picture(
+      SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                         image.width * 4, SDL_PIXELFORMAT_RGBA32),
+      SDL_FreeSurface);
+  if (!picture) return false;
+  // Left to itself SDL would back the window's surface with an OpenGL
+  // renderer, whose context would replace the menu's current one. And it
+  // drops a click that arrives with the box's focus, which would make OK
+  // need two clicks.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, image.width, image.height,
+                                        SDL_WINDOW_HIDDEN);
+  if (window == nullptr) return false;
+  if (parent != nullptr) SDL_SetWindowModalFor(window, parent);
+  SDL_ShowWindow(window);
+  Present(window, picture.get());
+  WaitForDismissal(window, box, picture.get());
+  SDL_DestroyWindow(window);
+  return true;
+}
+
+}  // namespace platform

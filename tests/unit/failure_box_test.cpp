@@ -1,0 +1,86 @@
+// The program's own failure box: how a message is wrapped, and that the
+// picture holds every line and a button clear of the text.
+#include "platform/core/failure_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The built-in font: every character 8 pixels wide.
+const FontData& BuiltInFont() { return *FallbackFont(); }
+
+struct WrapCase {
+  const char* name;
+  const char* text;
+  int maxWidth;
+  std::vector<std::string> lines;
+};
+
+const WrapCase kWraps[] = {
+    {"FitsOnOneLine", "could not start", 200, {"could not start"}},
+    {"BreaksAtSpaces", "aaa bbb ccc", 56, {"aaa bbb", "ccc"}},
+    {"ExactFitStaysOnOneLine", "aaaa bbbb", 72, {"aaaa bbbb"}},
+    {"RunsOfSpacesBecomeOne", "a   b ", 200, {"a b"}},
+    {"CutsAWordWiderThanALine", "abcdefghij", 32, {"abcd", "efgh", "ij"}},
+    {"CutWordBetweenOthers", "ab abcdefgh c", 32, {"ab", "abcd", "efgh", "c"}},
+    {"EmptyGivesOneEmptyLine", "", 100, {""}},
+};
+
+TEST(FailureBox, WrappedLinesFitAndKeepTheWords) {
+  for (const WrapCase& wrap : kWraps) {
+    SCOPED_TRACE(wrap.name);
+    EXPECT_EQ(WrapText(BuiltInFont(), wrap.text, wrap.maxWidth), wrap.lines);
+  }
+}
+
+// Dark pixels (text) in a rectangle of the picture.
+int InkIn(const Image& image, int left, int top, int width, int height) {
+  int ink = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) {
+      const std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      if (pixel[0] < 0x80 && pixel[1] < 0x80 && pixel[2] < 0x80) ++ink;
+    }
+  return ink;
+}
+
+TEST(FailureBox, EveryLineIsDrawnInsideAndTheButtonBelowThem) {
+  const std::string message =
+      "Pocket Pastimes could not start: the picture menu/previews/blurb.png is missing or "
+      "damaged, and this sentence runs on long enough to need a third line of the box";
+  const std::vector<std::string> lines = WrapText(BuiltInFont(), message, 480);
+  ASSERT_EQ(lines.size(), 3u);
+  const FailureBox box = DrawFailureBox(message);
+  const Image& picture = box.picture;
+  ASSERT_EQ(picture.rgba.size(), static_cast<std::size_t>(picture.width) * picture.height * 4);
+
+  const int lineHeight = BuiltInFont().lineHeight;
+  const int textBottom = 16 + static_cast<int>(lines.size()) * lineHeight;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_GT(InkIn(picture, 0, 16 + static_cast<int>(i) * lineHeight, picture.width, lineHeight), 0)
+        << "line " << i << " is blank";
+  }
+  // Nothing spills into the side margins.
+  EXPECT_EQ(InkIn(picture, 0, 0, 16, picture.height), 0);
+  EXPECT_EQ(InkIn(picture, picture.width - 16, 0, 16, picture.height), 0);
+
+  EXPECT_GE(box.buttonTop, textBottom) << "the button covers the text";
+  EXPECT_LE(box.buttonTop + box.buttonHeight, picture.height);
+  EXPECT_EQ(box.buttonLeft * 2 + box.buttonWidth, picture.width) << "the button is not centred";
+  EXPECT_GT(InkIn(picture, box.buttonLeft + 2, box.buttonTop + 2, box.buttonWidth - 4,
+                  box.buttonHeight - 4),
+            0)
+      << "the button has no label";
+  EXPECT_TRUE(box.InButton(box.buttonLeft, box.buttonTop));
+  EXPECT_FALSE(box.InButton(box.buttonLeft + box.buttonWidth, box.buttonTop));
+  EXPECT_FALSE(box.InButton(box.buttonLeft, box.buttonTop - 1));
+}
+
+}  // namespace
+}  // namespace platform
