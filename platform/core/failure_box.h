@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/picture.h"
+#include "platform/backend/font_data.h"
+#include "platform/backend/picture_data.h"
 
 namespace platform {
 
