@@ -1,0 +1,21 @@
+// Gamepads through SDL's game controller API: the pads are opened as they are
+// plugged in, closed as they are pulled out, and their buttons and left stick
+// reported to the merged pad state (platform/core/gamepad.h).
+#pragma once
+
+union SDL_Event;
+
+namespace platform {
+
+// Starts SDL's game controller support, with its built-in mappings and any
+// the user gives in SDL_GAMECONTROLLERCONFIG. Pads already plugged in arrive
+// as device-added events. Without it the menu simply sees no pads.
+void StartGamepads();
+
+// Handles a controller event; false for any other event.
+bool OnControllerEvent(const SDL_Event& event);
+
+// Closes every open pad.
+void StopGamepads();
+
+}  // namespace platform
