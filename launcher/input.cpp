@@ -34,7 +34,8 @@ void HandleClick() {
 // A count of 0, or of 2 or more within one frame, does nothing.
 void MenuInputStep() {
   const int clicks = platform::MouseHits(platform::kMouseLeft);
-  const int otherClicks = platform::MouseHits(platform::kMouseRight) + platform::MouseHits(platform::kMouseMiddle);
+  const int otherClicks =
+      platform::MouseHits(platform::kMouseRight) + platform::MouseHits(platform::kMouseMiddle);
   if (clicks + otherClicks > 0 || platform::MouseMoves() > 0) HideFocus();
   if (clicks == 1) HandleClick();
   if (platform::KeyHits(platform::kKeyH) == 1 && selectedGame) OpenHelpPage(*selectedGame);

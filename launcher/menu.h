@@ -40,7 +40,7 @@ extern int shareHover;              // the share button was under the pointer in
 // Keyboard and pad focus. The focus ring shows from the first key or pad
 // press until the mouse moves or clicks, and the focus starts afresh from the
 // selection after that.
-extern GameButtonRef focusedGame;  // the list button with the focus; kept while the share button has it
+extern GameButtonRef focusedGame;  // the list button with the focus (kept while share has it)
 extern int shareFocus;             // the share button has the focus
 extern int focusShown;             // the ring shows
 

@@ -140,7 +140,8 @@ void DrawSelectedPanel(const GameButton& game) {
 
 // The row centre of a list button: whole pixels, as the list draws it.
 float ListButtonY(float listY, const GameButton& game) {
-  return static_cast<float>(static_cast<int>(listY + static_cast<float>(game.num) * kListRowSpacing));
+  const float y = listY + static_cast<float>(game.num) * kListRowSpacing;
+  return static_cast<float>(static_cast<int>(y));
 }
 
 // A frame of four bars around a w x h button drawn centred on (x, y), on the
@@ -155,8 +156,9 @@ void DrawFallbackRing(float x, float y, float w, float h) {
   platform::SetColor(kFallbackRingGold);
   platform::DrawRect(left, top, outerW, kFallbackRingWidth);
   platform::DrawRect(left, top + outerH - kFallbackRingWidth, outerW, kFallbackRingWidth);
+  const float right = left + outerW - kFallbackRingWidth;
   platform::DrawRect(left, top + kFallbackRingWidth, kFallbackRingWidth, sideH);
-  platform::DrawRect(left + outerW - kFallbackRingWidth, top + kFallbackRingWidth, kFallbackRingWidth, sideH);
+  platform::DrawRect(right, top + kFallbackRingWidth, kFallbackRingWidth, sideH);
   platform::SetColor(kWhite);
 }
 

@@ -160,7 +160,8 @@ class KeysAndPadsTest : public E2eTest {
     point.y = y;
     point.ring = {ring->rgba[at], ring->rgba[at + 1], ring->rgba[at + 2]};
     point.background = splash->At(point.x, point.y);
-    EXPECT_FALSE(Near(point.ring, point.background, 40)) << "ring and background too alike to tell apart";
+    EXPECT_FALSE(Near(point.ring, point.background, 40))
+        << "ring and background too alike to tell apart";
     return point;
   }
   RingPoint ListRing(int index) { return RingPointAround("focus.png", kListX, ListY(index)); }
@@ -362,7 +363,8 @@ class VirtualPadTest : public KeysAndPadsTest {
     for (auto& variable : extraEnv) options.env.push_back(std::move(variable));
     const Window window = StartMenu(options);
     if (window == 0) return 0;
-    EXPECT_TRUE(pads_->Connect()) << "the test build never read its pad commands\n" << ProgramOutput();
+    EXPECT_TRUE(pads_->Connect())
+        << "the test build never read its pad commands\n" << ProgramOutput();
     return window;
   }
 

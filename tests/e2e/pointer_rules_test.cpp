@@ -43,8 +43,9 @@ class PointerRulesTest : public E2eTest {
 
   // The second button darkened: its body no longer matches the third's.
   bool SecondButtonTinted(Window window) const {
-    return !Near(PixelOf(window, kBodyX, kSecondY + kBodyDy), PixelOf(window, kBodyX, kThirdY + kBodyDy),
-                 kTolerance);
+    const Rgb second = PixelOf(window, kBodyX, kSecondY + kBodyDy);
+    const Rgb third = PixelOf(window, kBodyX, kThirdY + kBodyDy);
+    return !Near(second, third, kTolerance);
   }
 
   RgbImage Splash() {

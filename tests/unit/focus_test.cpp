@@ -90,7 +90,7 @@ TEST_F(FocusTest, UpAndDownWalkTheListSelectingAndWrapOnAPress) {
 TEST_F(FocusTest, HeldKeysRepeatButStopAtTheEnds) {
   selectedGame = gameList[6];
   Hold(platform::kKeyDown, 5);
-  EXPECT_EQ(Index(selectedGame), 9) << "one press and two repeats reach the end; the rest stop there";
+  EXPECT_EQ(Index(selectedGame), 9) << "a press and two repeats reach the end; the rest stop";
   Hold(platform::kKeyUp, 12);
   EXPECT_EQ(Index(selectedGame), 0);
   Hold(platform::kPadUp, 3);
@@ -100,7 +100,8 @@ TEST_F(FocusTest, HeldKeysRepeatButStopAtTheEnds) {
 }
 
 TEST_F(FocusTest, ReturnSpaceKeypadEnterAndPadALaunchTheSelectedGame) {
-  for (int key : {platform::kKeyReturn, platform::kKeySpace, platform::kKeyKeypadEnter, platform::kPadA}) {
+  for (int key :
+       {platform::kKeyReturn, platform::kKeySpace, platform::kKeyKeypadEnter, platform::kPadA}) {
     SCOPED_TRACE(key);
     Outside() = OutsideRecord{};
     HideFocus();

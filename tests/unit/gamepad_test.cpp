@@ -103,7 +103,8 @@ TEST_F(GamepadTest, StickLetsGoOnlyInsideTheReleaseLine) {
   platform::OnPadStick(3, 1, platform::kPadStickPress);
   EXPECT_EQ(platform::KeyHits(platform::kPadDown), 1);
   // Wavering between the two lines neither lets go nor presses again.
-  for (int value : {platform::kPadStickRelease, platform::kPadStickPress + 500, platform::kPadStickRelease}) {
+  for (int value :
+       {platform::kPadStickRelease, platform::kPadStickPress + 500, platform::kPadStickRelease}) {
     platform::OnPadStick(3, 1, value);
     EXPECT_EQ(platform::KeyDown(platform::kPadDown), 1) << value;
   }
@@ -214,7 +215,9 @@ TEST(KeymapNavigation, NamedKeysAndControllerButtonsHaveCodes) {
       {6, 0},                    {11, platform::kPadUp},      {12, platform::kPadDown},
       {13, platform::kPadLeft},  {14, platform::kPadRight},   {-1, 0},
   };
-  for (const Case& c : buttons) EXPECT_EQ(platform::PadCodeFromControllerButton(c.from), c.code) << c.from;
+  for (const Case& c : buttons) {
+    EXPECT_EQ(platform::PadCodeFromControllerButton(c.from), c.code) << c.from;
+  }
 }
 
 TEST(InputStateRepeats, KeyRepeatsCountOnlyWhileHeldAndMouseMovesCount) {

@@ -82,8 +82,11 @@ void Run(const std::string& line) {
     words >> which >> value;
     SDL_Joystick* joystick = pads[pad];
     if (!joystick) return;
-    if (command == "button") SDL_JoystickSetVirtualButton(joystick, which, static_cast<Uint8>(value));
-    if (command == "axis") SDL_JoystickSetVirtualAxis(joystick, which, static_cast<Sint16>(value));
+    if (command == "button") {
+      SDL_JoystickSetVirtualButton(joystick, which, static_cast<Uint8>(value));
+    } else {
+      SDL_JoystickSetVirtualAxis(joystick, which, static_cast<Sint16>(value));
+    }
   } else if (command == "detach") {
     Detach(pad);
   }
