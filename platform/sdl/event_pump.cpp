@@ -125,6 +125,7 @@ void PumpEvents() {
   const std::uint64_t now = NowMs();
   if (now == pump.lastPumpMs) return;
   pump.lastPumpMs = now;
+  UpdateGamepads(now);
   // One read from the server, then the queue is drained without asking it
   // again (SDL_PollEvent would ask once per event and once more at the end).
   SDL_PumpEvents();

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,14 @@ struct OpenPad {
   ControllerHandle controller;
 };
 
+// SDL would otherwise look at every device on each event pump. With no pad
+// open only a pad being plugged in can be news, and that may wait a little.
+constexpr std::uint64_t kPadPollIntervalMs = 8;
+constexpr std::uint64_t kPlugPollIntervalMs = 100;
+
 struct GamepadsState {
   bool started = false;
+  std::uint64_t lastPollMs = 0;
   std::vector<OpenPad> pads;
 };
 
@@ -53,7 +60,15 @@ void OnAxis(const SDL_ControllerAxisEvent& event) {
 
 void StartGamepads() {
   if (gamepads.started) return;
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   gamepads.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void UpdateGamepads(std::uint64_t nowMs) {
+  const std::uint64_t interval = gamepads.pads.empty() ? kPlugPollIntervalMs : kPadPollIntervalMs;
+  if (!gamepads.started || nowMs - gamepads.lastPollMs < interval) return;
+  gamepads.lastPollMs = nowMs;
+  SDL_GameControllerUpdate();
 }
 
 bool OnControllerEvent(const SDL_Event& event) {

@@ -3,6 +3,8 @@
 // reported to the merged pad state (platform/core/gamepad.h).
 #pragma once
 
+#include <cstdint>
+
 union SDL_Event;
 
 namespace platform {
@@ -11,6 +13,12 @@ namespace platform {
 // the user gives in SDL_GAMECONTROLLERCONFIG. Pads already plugged in arrive
 // as device-added events. Without it the menu simply sees no pads.
 void StartGamepads();
+
+// Asks the pads for news (buttons, sticks, pads plugged in or pulled out) at
+// most every few milliseconds of the clock: often enough for any press, and
+// an idle menu does not ask the devices on every pass. The news arrives as
+// events.
+void UpdateGamepads(std::uint64_t nowMs);
 
 // Handles a controller event; false for any other event.
 bool OnControllerEvent(const SDL_Event& event);
