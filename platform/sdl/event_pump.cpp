@@ -125,6 +125,10 @@ void PumpEvents() {
   const std::uint64_t now = NowMs();
   if (now == pump.lastPumpMs) return;
   pump.lastPumpMs = now;
+  // SDL's controller support takes some 3 ms to start: the first frame does
+  // not wait for it. Pads already plugged in then arrive as if plugged in.
+  const GlRenderer* renderer = CurrentRenderer();
+  if (renderer && renderer->HasPresented()) StartGamepads();
   UpdateGamepads(now);
   // One read from the server, then the queue is drained without asking it
   // again (SDL_PollEvent would ask once per event and once more at the end).

@@ -27,6 +27,7 @@ constexpr std::uint64_t kPadPollIntervalMs = 8;
 constexpr std::uint64_t kPlugPollIntervalMs = 100;
 
 struct GamepadsState {
+  bool tried = false;
   bool started = false;
   std::uint64_t lastPollMs = 0;
   std::vector<OpenPad> pads;
@@ -59,7 +60,8 @@ void OnAxis(const SDL_ControllerAxisEvent& event) {
 }  // namespace
 
 void StartGamepads() {
-  if (gamepads.started) return;
+  if (gamepads.tried) return;
+  gamepads.tried = true;
   SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   gamepads.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -97,6 +99,7 @@ void StopGamepads() {
   gamepads.pads.clear();
   if (gamepads.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   gamepads.started = false;
+  gamepads.tried = false;
 }
 
 }  // namespace platform

@@ -10,8 +10,9 @@ union SDL_Event;
 namespace platform {
 
 // Starts SDL's game controller support, with its built-in mappings and any
-// the user gives in SDL_GAMECONTROLLERCONFIG. Pads already plugged in arrive
-// as device-added events. Without it the menu simply sees no pads.
+// the user gives in SDL_GAMECONTROLLERCONFIG; does nothing once started (or
+// once failed: the menu then simply sees no pads). Pads already plugged in
+// arrive as device-added events.
 void StartGamepads();
 
 // Asks the pads for news (buttons, sticks, pads plugged in or pulled out) at

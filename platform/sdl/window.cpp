@@ -127,7 +127,6 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
   window.damage->SetFullRedraw(FullRedrawRequested());
   SetDrawTarget(window.damage.get());
-  StartGamepads();
   SetEventPump(PumpEvents);
   ResetInput();
   ResetPads();
