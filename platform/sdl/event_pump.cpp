@@ -34,13 +34,16 @@ int ProgramKeyCode(SDL_Keycode keysym) {
 
 // SDL reports a window that appears under a resting pointer with a motion to
 // the pointer's place; the pointer has not moved, so the position must stay
-// (0, 0). Asked of the server only until the pointer first moves.
-bool PointerHasMovedSinceOpening() {
+// (0, 0). A motion to the screen point where the pointer rested when the
+// window opened is that report. (SDL's own global pointer position is no
+// help: it is cached, and a warped pointer does not refresh it.)
+bool PointerHasMovedSinceOpening(const SDL_MouseMotionEvent& motion) {
   if (pump.pointerHasMoved) return true;
-  int x = 0;
-  int y = 0;
-  SDL_GetGlobalMouseState(&x, &y);
-  pump.pointerHasMoved = x != pump.startPointerX || y != pump.startPointerY;
+  int windowX = 0;
+  int windowY = 0;
+  if (SDL_Window* window = CurrentWindow()) SDL_GetWindowPosition(window, &windowX, &windowY);
+  pump.pointerHasMoved =
+      motion.x + windowX != pump.startPointerX || motion.y + windowY != pump.startPointerY;
   return pump.pointerHasMoved;
 }
 
@@ -56,7 +59,7 @@ bool IsReportOfLeaving(const SDL_MouseMotionEvent& motion) {
 }
 
 void OnMotion(const SDL_MouseMotionEvent& motion) {
-  if (IsReportOfLeaving(motion) || !PointerHasMovedSinceOpening()) return;
+  if (IsReportOfLeaving(motion) || !PointerHasMovedSinceOpening(motion)) return;
   OnPointerMoved(motion.x, motion.y);
 }
 
