@@ -113,5 +113,20 @@ TEST_F(PointerRulesTest, PointerLeavingTheWindowKeepsItsLastPlaceInsideUnlessABu
   EXPECT_TRUE(program().Running()) << ProgramOutput();
 }
 
+// A warp (what some remote desktops and pointer tools do) moves the pointer
+// without the raw device motion that XTest also makes.
+TEST_F(PointerRulesTest, PointerWarpedIntoTheWindowFromOutsideCountsAsMoved) {
+  MovePointerOnScreen(kWindowLeft + 900, kWindowTop + 560);
+  StartProgram();
+  const Window window = WaitForMenuWindow();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(WindowPixelBecomes(window, 0, 0, kPointerPixel, 0, Ms(10000))) << ProgramOutput();
+  XWarpPointer(dpy(), None, DefaultRootWindow(dpy()), 0, 0, 0, 0, kWindowLeft + kOverButtonX,
+               kWindowTop + kOverButtonY);
+  XSync(dpy(), False);
+  EXPECT_TRUE(WindowPixelBecomes(window, kOverButtonX, kOverButtonY, kPointerPixel, 0));
+  EXPECT_TRUE(WaitUntil([&] { return SecondButtonTinted(window); }, Ms(5000)));
+}
+
 }  // namespace
 }  // namespace e2e
