@@ -51,8 +51,12 @@ constexpr int kNeutralY = 560;
 constexpr int kListX = 590;
 constexpr int kListTop = 68;
 constexpr int kListSpacing = 50;
+// The panel's pictures are centred on (240, 228); this point of them, above
+// the idle picture's lettering, tells them apart.
 constexpr int kPanelX = 240;
 constexpr int kPanelY = 228;
+constexpr int kProbeX = 240;
+constexpr int kProbeY = 200;
 constexpr int kShareX = 240;
 constexpr int kShareY = 468;
 
@@ -107,6 +111,16 @@ class KeysAndPadsTest : public E2eTest {
   // Starts the menu, waits for it to hold the input focus and for its idle
   // panel with the pointer on the background; 0 when that never shows.
   Window StartMenu(const ProgramOptions& options) {
+    // The tests walk between these: each must show apart from the others.
+    const int shown[] = {0, 1, kLastGame - 1, kLastGame};
+    for (int a : shown) {
+      for (int b : shown) {
+        if (a < b) {
+          EXPECT_FALSE(Near(PanelProbeOf(PreviewOf(a)), PanelProbeOf(PreviewOf(b)), kTolerance))
+              << "previews " << a << " and " << b << " too alike to tell apart";
+        }
+      }
+    }
     StartProgram(options);
     const Window window = WaitForMenuWindow();
     if (window == 0) return 0;
@@ -128,21 +142,31 @@ class KeysAndPadsTest : public E2eTest {
   }
   Window StartMenu() { return StartMenu(MenuOptions()); }
 
-  Rgb PanelCentreOf(const fs::path& relative) {
+  // The pixel that a picture centred on the panel shows at the probe point.
+  Rgb PanelProbeOf(const fs::path& relative) {
     const auto picture = LoadPngFile(stage().dir() / relative);
     EXPECT_TRUE(picture.has_value()) << relative << " does not decode";
     if (!picture) return {};
-    return picture->At(picture->width - picture->width / 2, picture->height - picture->height / 2);
+    return picture->At(picture->width - picture->width / 2 + kProbeX - kPanelX,
+                       picture->height - picture->height / 2 + kProbeY - kPanelY);
   }
 
   ::testing::AssertionResult IdlePanelShown(Window window) {
-    return WindowPixelBecomes(window, kPanelX, kPanelY, PanelCentreOf("menu/previews/blurb.png"),
+    return WindowPixelBecomes(window, kProbeX, kProbeY, PanelProbeOf("menu/previews/blurb.png"),
                               kTolerance);
   }
 
+  static fs::path PreviewOf(int index) {
+    return fs::path("menu/previews") / (std::string(kGames[index].dir) + ".png");
+  }
+
   ::testing::AssertionResult PreviewShown(Window window, int index) {
-    const fs::path preview = fs::path("menu/previews") / (std::string(kGames[index].dir) + ".png");
-    return WindowPixelBecomes(window, kPanelX, kPanelY, PanelCentreOf(preview), kTolerance);
+    const fs::path preview = PreviewOf(index);
+    const Rgb expected = PanelProbeOf(preview);
+    if (Near(expected, PanelProbeOf("menu/previews/blurb.png"), kTolerance)) {
+      return ::testing::AssertionFailure() << preview << " and the idle picture are too alike";
+    }
+    return WindowPixelBecomes(window, kProbeX, kProbeY, expected, kTolerance);
   }
 
   // The ring picture's point at kRingSideColumn on its middle row, placed as
