@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/backend/picture_data.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
