@@ -1,6 +1,7 @@
 // The input step at the top of every pass: clicks and the H key become the
 // menu's actions. List and share buttons are decided by what the last drawn
 // screen found under the pointer; only the launch button is tested here.
+// Keys and pads follow (focus.cpp); the mouse, once used, ends their ring.
 #include "menu.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -32,6 +33,11 @@ void HandleClick() {
 
 // A count of 0, or of 2 or more within one frame, does nothing.
 void MenuInputStep() {
-  if (platform::MouseHits(platform::kMouseLeft) == 1) HandleClick();
+  const int clicks = platform::MouseHits(platform::kMouseLeft);
+  const int otherClicks =
+      platform::MouseHits(platform::kMouseRight) + platform::MouseHits(platform::kMouseMiddle);
+  if (clicks + otherClicks > 0 || platform::MouseMoves() > 0) HideFocus();
+  if (clicks == 1) HandleClick();
   if (platform::KeyHits(platform::kKeyH) == 1 && selectedGame) OpenHelpPage(*selectedGame);
+  MenuKeysStep();
 }

@@ -8,10 +8,18 @@
 #include "platform/system.h"
 #include "platform/window.h"
 
+namespace {
+
+// Holding the pad's Back button this long ends the menu, as Esc does.
+constexpr int kPadQuitHoldMs = 1000;
+
+}  // namespace
+
 void RunMenu() {
   for (;;) {
     if (platform::KeyDown(platform::kKeyEscape)) break;
     if (platform::CloseRequested()) break;
+    if (platform::KeyHeldMs(platform::kPadBack) >= kPadQuitHoldMs) break;
     MenuInputStep();
     platform::SleepMs(1);
     DrawMenuScreen();

@@ -5,8 +5,12 @@ std::vector<GameButtonRef> gameList;
 GameButtonRef selectedGame;
 GameButtonRef hoveredGame;
 int shareHover = 0;
+GameButtonRef focusedGame;
+int shareFocus = 0;
+int focusShown = 0;
 
 Picture imgSplash, imgButton, imgButtonPlay, imgTitle, imgArrow, imgBlurb, imgMousePixel;
+Picture imgFocus, imgFocusShare;
 Font font14, font18, font24;
 
 const char* const kProgramTitle = "Festival of Pocket Pastimes!";
@@ -18,8 +22,11 @@ void ResetMenuGlobals() {
   selectedGame.reset();
   hoveredGame.reset();
   shareHover = 0;
+  focusedGame.reset();
+  shareFocus = 0;
+  focusShown = 0;
   for (Picture* picture : {&imgSplash, &imgButton, &imgButtonPlay, &imgTitle, &imgArrow, &imgBlurb,
-                           &imgMousePixel}) {
+                           &imgMousePixel, &imgFocus, &imgFocusShare}) {
     picture->reset();
   }
   font14.reset();

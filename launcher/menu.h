@@ -37,7 +37,17 @@ extern GameButtonRef selectedGame;  // none while idle
 extern GameButtonRef hoveredGame;   // the last list button under the pointer in the last screen
 extern int shareHover;              // the share button was under the pointer in the last idle screen
 
+// Keyboard and pad focus. The focus ring shows from the first key or pad
+// press until the mouse moves or clicks, and the focus starts afresh from the
+// selection after that.
+extern GameButtonRef focusedGame;  // the list button with the focus (kept while share has it)
+extern int shareFocus;             // the share button has the focus
+extern int focusShown;             // the ring shows
+
 extern Picture imgSplash, imgButton, imgButtonPlay, imgTitle, imgArrow, imgBlurb, imgMousePixel;
+// The focus rings around a list button and around the share button; either
+// may be none (art from before they existed), and a plain outline stands in.
+extern Picture imgFocus, imgFocusShare;
 extern Font font14, font18, font24;
 
 // The window's title.
@@ -65,9 +75,16 @@ int IsMouseOver(const Picture& image, float x, float y, int centred);
 // The screen (screen.cpp).
 void DrawMenuScreen();
 void DrawGameList(float x, float y);
+void DrawFocusRing();
 
 // Input (input.cpp).
 void MenuInputStep();
+
+// Keys and pads (focus.cpp): the step that moves the focus and acts on it,
+// run by the input step after the mouse; and the ring's end when the mouse
+// is used.
+void MenuKeysStep();
+void HideFocus();
 
 // Launch and outside links (launch.cpp).
 void LaunchGame(const GameButtonRef& game);

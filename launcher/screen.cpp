@@ -1,5 +1,7 @@
 // The menu screen, drawn whole every frame. Drawing also finds what is under
 // the pointer (hoveredGame, shareHover) for the next pass's input step.
+#include <cmath>
+
 #include "menu.h"
 #include "platform/draw.h"
 
@@ -61,6 +63,11 @@ constexpr Colour kLaunchButtonTint{225, 225, 30};
 constexpr Colour kLaunchButtonHoverTint{240, 240, 96};
 constexpr Colour kLaunchCaptionLight{240, 240, 90};
 constexpr Colour kLaunchCaption{80, 80, 24};
+// The focus ring's stand-in, where its picture is missing: a plain outline
+// in lantern gold this far outside the button.
+constexpr Colour kFallbackRingGold{255, 208, 92};
+constexpr float kFallbackRingGap = 3;
+constexpr float kFallbackRingWidth = 3;
 
 const char* const kSmallPrint = "\xC2\xA9 2026 Pocket Pastimes";
 
@@ -131,6 +138,40 @@ void DrawSelectedPanel(const GameButton& game) {
   platform::SetColor(kWhite);
 }
 
+// The row centre of a list button: whole pixels, as the list draws it.
+float ListButtonY(float listY, const GameButton& game) {
+  const float y = listY + static_cast<float>(game.num) * kListRowSpacing;
+  return static_cast<float>(static_cast<int>(y));
+}
+
+// A frame of four bars around a w x h button drawn centred on (x, y), on the
+// whole pixels the button covers.
+void DrawFallbackRing(float x, float y, float w, float h) {
+  constexpr float kOffset = kFallbackRingGap + kFallbackRingWidth;
+  const float left = std::floor(x - w / 2) - kOffset;
+  const float top = std::floor(y - h / 2) - kOffset;
+  const float outerW = std::ceil(w) + 2 * kOffset;
+  const float outerH = std::ceil(h) + 2 * kOffset;
+  const float sideH = outerH - 2 * kFallbackRingWidth;
+  platform::SetColor(kFallbackRingGold);
+  platform::DrawRect(left, top, outerW, kFallbackRingWidth);
+  platform::DrawRect(left, top + outerH - kFallbackRingWidth, outerW, kFallbackRingWidth);
+  const float right = left + outerW - kFallbackRingWidth;
+  platform::DrawRect(left, top + kFallbackRingWidth, kFallbackRingWidth, sideH);
+  platform::DrawRect(right, top + kFallbackRingWidth, kFallbackRingWidth, sideH);
+  platform::SetColor(kWhite);
+}
+
+// The ring picture is drawn unscaled, centred on the button; the size given
+// is the button's on screen, for the stand-in.
+void DrawRing(const Picture& ring, float x, float y, float w, float h) {
+  if (ring) {
+    DrawCentredImage(ring, x, y, 0);
+  } else {
+    DrawFallbackRing(x, y, w, h);
+  }
+}
+
 }  // namespace
 
 void DrawMenuScreen() {
@@ -143,6 +184,7 @@ void DrawMenuScreen() {
     DrawIdlePanel();
   }
   DrawGameList(kListX, kListY);
+  DrawFocusRing();
 }
 
 // Every button under the pointer is tinted; the last of them in list order
@@ -152,7 +194,7 @@ void DrawGameList(float x, float y) {
   hoveredGame.reset();
   for (const GameButtonRef& game : gameList) {
     const float bx = static_cast<float>(static_cast<int>(x));
-    const float by = static_cast<float>(static_cast<int>(y + static_cast<float>(game->num) * kListRowSpacing));
+    const float by = ListButtonY(y, *game);
     if (IsMouseOver(imgButton, bx, by, 1) == 1) {
       hoveredGame = game;
       platform::SetColor(kHoverTint);
@@ -162,5 +204,20 @@ void DrawGameList(float x, float y) {
     platform::SetScale(1, 1);
     platform::SetColor(kWhite);
     DrawCentredText(game->label, bx, by);
+  }
+}
+
+// After the list, so that it lies over the neighbouring buttons' edges, and
+// before the pointer pixel. Nothing at all is drawn while the ring is off.
+void DrawFocusRing() {
+  if (!focusShown) return;
+  const float buttonWidth = static_cast<float>(platform::PictureWidth(imgButton));
+  const float buttonHeight = static_cast<float>(platform::PictureHeight(imgButton));
+  if (shareFocus && !selectedGame) {
+    DrawRing(imgFocusShare, kPanelCentreX, kShareButtonY, buttonWidth * kShareButtonScale,
+             buttonHeight * kShareButtonScale);
+  } else if (focusedGame) {
+    DrawRing(imgFocus, kListX, ListButtonY(kListY, *focusedGame), buttonWidth,
+             buttonHeight * kListButtonScaleY);
   }
 }

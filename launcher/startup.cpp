@@ -46,6 +46,9 @@ void ProgramMain() {
   font24 = platform::LoadFont(kFontFile, 24);
   font14 = platform::LoadFont(kFontFile, 14);
   imgBlurb = LoadMenuPicture("menu/previews/blurb.png");
+  // Optional: art made before the focus rings existed still starts.
+  imgFocus = platform::LoadPicture("menu/focus.png", platform::kAutoPictureFlags);
+  imgFocusShare = platform::LoadPicture("menu/focus_share.png", platform::kAutoPictureFlags);
   gameList.clear();
   LoadGameCatalogue();
   RunMenu();

@@ -320,6 +320,43 @@ def arrow():
 
 
 # ---------------------------------------------------------------------------
+# Focus rings for the keyboard and the pads: a lantern-gold outline 3 px wide
+# lying 3 px outside the button's body, edged in plum so that it reads on the
+# light meadow as well as on the cherry buttons and the dusk sky, with a soft
+# glow. Each is drawn for its button's size on screen and shown unscaled,
+# centred on the button; RING_MARGIN is the room around the body.
+RING_MARGIN = 9
+RING_GAP, RING_WIDTH = 3, 3
+
+
+def ring_band(c, body, radius, inner, outer):
+    """The band between `inner` and `outer` pixels outside the rounded box `body`."""
+    x0, y0, x1, y1 = body
+    m = c.rrect_mask(x0 - outer, y0 - outer, x1 + outer, y1 + outer, radius + outer)
+    hole = c.rrect_mask(x0 - inner, y0 - inner, x1 + inner, y1 + inner, radius + inner)
+    return ImageChops.subtract(m, hole)
+
+
+def focus_ring(body_w, body_h, radius):
+    """A ring around a body_w x body_h button (on-screen pixels) with corner `radius`."""
+    w = int(math.ceil(RING_MARGIN * 2 + body_w))
+    h = int(math.ceil(RING_MARGIN * 2 + body_h))
+    c = Canvas(w, h)
+    body = (RING_MARGIN, RING_MARGIN, RING_MARGIN + body_w, RING_MARGIN + body_h)
+    near, far = RING_GAP, RING_GAP + RING_WIDTH
+    c.paint(ring_band(c, body, radius, near - 1, far + 1), PAL["lantern"], 0.55, blur=1.4)
+    c.paint(ring_band(c, body, radius, near - 0.6, far + 0.6), PAL["plum"], 0.8)
+    c.paint(ring_band(c, body, radius, near, far), PAL["lantern"])
+    c.paint(ring_band(c, body, radius, near + 1, far - 1), PAL["lantern_hot"])
+    return c.result()
+
+
+def focus_rings():
+    """Around a list button (200 x 40 drawn at 1 x 1.14) and the share button (at 0.75)."""
+    return focus_ring(BTN_W, BTN_H * 1.14, BTN_R), focus_ring(BTN_W * 0.75, BTN_H * 0.75, BTN_R * 0.75)
+
+
+# ---------------------------------------------------------------------------
 # The program's icon: the title's lettering treatment on a piece of the dusk sky,
 # so the application menu, the task bar and the title screen read as one thing.
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
@@ -469,6 +506,10 @@ def main():
         save(button_play(), "button_play.png")
     if want("arrow"):
         save(arrow(), "arrow.png")
+    if want("focus"):
+        ring, share_ring = focus_rings()
+        save(ring, "focus.png")
+        save(share_ring, "focus_share.png")
     for name, fn in previews.SCENES.items():
         if want(name) or (only and "previews" in only):
             save(fn(), "previews", name + ".png")

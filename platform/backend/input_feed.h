@@ -10,7 +10,8 @@ void SetEventPump(void (*pump)());
 
 // Feeding the state, in the codes of platform/input.h; a key outside 0 to
 // 255 or a button outside 1 to 3 is ignored. A key press counts once: an
-// auto-repeat, or a press of a key already down, adds no hit.
+// auto-repeat, or a press of a key already down, adds no hit; an auto-repeat
+// of a key that is down counts as a repeat.
 void OnKeyDown(int key, bool isRepeat);
 void OnKeyUp(int key);
 void OnMouseDown(int button);

@@ -3,8 +3,10 @@
 #include "platform/input.h"
 
 #include <array>
+#include <cstdint>
 
 #include "platform/backend/input_feed.h"
+#include "platform/system.h"
 
 namespace platform {
 namespace {
@@ -15,10 +17,13 @@ constexpr int kButtonCount = 4;  // 1 left, 2 right, 3 middle
 struct InputState {
   std::array<bool, kKeyCount> keyDown{};
   std::array<int, kKeyCount> keyHits{};
+  std::array<int, kKeyCount> keyRepeats{};
+  std::array<std::uint64_t, kKeyCount> keyDownSinceMs{};
   std::array<bool, kButtonCount> buttonDown{};
   std::array<int, kButtonCount> buttonHits{};
   int pointerX = 0;
   int pointerY = 0;
+  int pointerMoves = 0;
   int closeRequests = 0;
   void (*pump)() = nullptr;
 };
@@ -50,6 +55,17 @@ int KeyHits(int key) {
   return ValidKey(key) ? TakeCount(input.keyHits[key]) : 0;
 }
 
+int KeyRepeats(int key) {
+  ProcessMessages();
+  return ValidKey(key) ? TakeCount(input.keyRepeats[key]) : 0;
+}
+
+int KeyHeldMs(int key) {
+  ProcessMessages();
+  if (!ValidKey(key) || !input.keyDown[key]) return 0;
+  return static_cast<int>(NowMs() - input.keyDownSinceMs[key]);
+}
+
 int MouseHits(int button) {
   ProcessMessages();
   return ValidButton(button) ? TakeCount(input.buttonHits[button]) : 0;
@@ -65,6 +81,11 @@ int MouseY() {
   return input.pointerY;
 }
 
+int MouseMoves() {
+  ProcessMessages();
+  return TakeCount(input.pointerMoves);
+}
+
 int CloseRequested() {
   ProcessMessages();
   return input.closeRequests > 0 ? (input.closeRequests = 0, 1) : 0;
@@ -74,8 +95,15 @@ void SetEventPump(void (*pump)()) { input.pump = pump; }
 
 void OnKeyDown(int key, bool isRepeat) {
   if (!ValidKey(key)) return;
-  if (!isRepeat && !input.keyDown[key]) ++input.keyHits[key];
+  if (input.keyDown[key]) {
+    if (isRepeat) ++input.keyRepeats[key];
+    return;
+  }
+  // A repeat whose press went unseen (it came before the focus did) starts
+  // the hold without counting as a press.
+  if (!isRepeat) ++input.keyHits[key];
   input.keyDown[key] = true;
+  input.keyDownSinceMs[key] = NowMs();
 }
 
 void OnKeyUp(int key) {
@@ -95,6 +123,7 @@ void OnMouseUp(int button) {
 void OnPointerMoved(int x, int y) {
   input.pointerX = x;
   input.pointerY = y;
+  ++input.pointerMoves;
 }
 
 void OnCloseRequest() { ++input.closeRequests; }
@@ -102,6 +131,7 @@ void OnCloseRequest() { ++input.closeRequests; }
 void OnFocusChange() {
   input.keyDown.fill(false);
   input.keyHits.fill(0);
+  input.keyRepeats.fill(0);
   input.buttonDown.fill(false);
   input.buttonHits.fill(0);
 }

@@ -1,8 +1,35 @@
-// The window system's key and button numbers turned into the codes the
-// program polls with. Plain integers: the event pump does the SDL side.
+// The window system's key, mouse button and controller button numbers turned
+// into the codes the program polls with. Plain integers: SDL's numbers are
+// written out here, so that this file and its tests need no SDL; the event
+// pump does the SDL side.
 #include "platform/core/keymap.h"
 
+#include "platform/input.h"
+
 namespace platform {
+namespace {
+
+// SDL numbers the keys that type no character by their scancode with bit 30 set.
+constexpr int kScancodeKey = 1 << 30;
+constexpr int kScancodeHome = 74;
+constexpr int kScancodeEnd = 77;
+constexpr int kScancodeRight = 79;
+constexpr int kScancodeLeft = 80;
+constexpr int kScancodeDown = 81;
+constexpr int kScancodeUp = 82;
+constexpr int kScancodeKeypadEnter = 88;
+
+// SDL_GameControllerButton.
+constexpr int kControllerA = 0;
+constexpr int kControllerB = 1;
+constexpr int kControllerY = 3;
+constexpr int kControllerBack = 4;
+constexpr int kControllerDpadUp = 11;
+constexpr int kControllerDpadDown = 12;
+constexpr int kControllerDpadLeft = 13;
+constexpr int kControllerDpadRight = 14;
+
+}  // namespace
 
 int KeyCodeFromKeysym(int keysym) {
   // Symbols from 128 up are the window system's own numbering (scancode
@@ -12,11 +39,38 @@ int KeyCodeFromKeysym(int keysym) {
   return keysym;
 }
 
+int NavigationKeyFromKeysym(int keysym) {
+  switch (keysym) {
+    case kScancodeKey | kScancodeUp: return kKeyUp;
+    case kScancodeKey | kScancodeDown: return kKeyDown;
+    case kScancodeKey | kScancodeLeft: return kKeyLeft;
+    case kScancodeKey | kScancodeRight: return kKeyRight;
+    case kScancodeKey | kScancodeHome: return kKeyHome;
+    case kScancodeKey | kScancodeEnd: return kKeyEnd;
+    case kScancodeKey | kScancodeKeypadEnter: return kKeyKeypadEnter;
+    default: return 0;
+  }
+}
+
 int ButtonFromMouseButton(int button) {
   switch (button) {
     case 1: return 1;
     case 3: return 2;
     case 2: return 3;
+    default: return 0;
+  }
+}
+
+int PadCodeFromControllerButton(int button) {
+  switch (button) {
+    case kControllerA: return kPadA;
+    case kControllerB: return kPadB;
+    case kControllerY: return kPadY;
+    case kControllerBack: return kPadBack;
+    case kControllerDpadUp: return kPadUp;
+    case kControllerDpadDown: return kPadDown;
+    case kControllerDpadLeft: return kPadLeft;
+    case kControllerDpadRight: return kPadRight;
     default: return 0;
   }
 }

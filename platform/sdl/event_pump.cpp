@@ -1,29 +1,74 @@
 // The event pump: SDL's events, read at most once per millisecond, fed into
-// the input state as key, button, pointer, focus and close messages.
+// the input state as key, button, pointer, focus and close messages, and the
+// game controllers' events into the merged pad state.
 #include <SDL.h>
 
 #include <cstdint>
 
-#include "platform/core/keymap.h"
 #include "platform/backend/input_feed.h"
-#include "platform/system.h"
+#include "platform/core/gamepad.h"
+#include "platform/core/keymap.h"
+#include "platform/sdl/gamepads_sdl.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/system.h"
 
 namespace platform {
 namespace {
 
 struct PumpState {
   std::uint64_t lastPumpMs = ~std::uint64_t{0};
+  // Where the pointer was on the screen when the window opened, and whether
+  // it has moved since.
+  int startPointerX = 0;
+  int startPointerY = 0;
+  bool pointerHasMoved = false;
 };
 
 PumpState pump;
+
+int ProgramKeyCode(SDL_Keycode keysym) {
+  const int code = KeyCodeFromKeysym(keysym);
+  return code != 0 ? code : NavigationKeyFromKeysym(keysym);
+}
+
+// SDL reports a window that appears under a resting pointer with a motion to
+// the pointer's place; the pointer has not moved, so the position must stay
+// (0, 0). A motion to the screen point where the pointer rested when the
+// window opened is that report. (SDL's own global pointer position is no
+// help: it is cached, and a warped pointer does not refresh it.)
+bool PointerHasMovedSinceOpening(const SDL_MouseMotionEvent& motion) {
+  if (pump.pointerHasMoved) return true;
+  int windowX = 0;
+  int windowY = 0;
+  if (SDL_Window* window = CurrentWindow()) SDL_GetWindowPosition(window, &windowX, &windowY);
+  pump.pointerHasMoved =
+      motion.x + windowX != pump.startPointerX || motion.y + windowY != pump.startPointerY;
+  return pump.pointerHasMoved;
+}
+
+// SDL reports the pointer leaving the window with a motion to the point where
+// it crossed the edge, clamped to the window, right before the leave event.
+// With no button held the position is the last one inside, so that motion is
+// passed over. (With a button held the pointer is followed outside.)
+bool IsReportOfLeaving(const SDL_MouseMotionEvent& motion) {
+  if (motion.state != 0) return false;
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+         next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE;
+}
+
+void OnMotion(const SDL_MouseMotionEvent& motion) {
+  if (IsReportOfLeaving(motion) || !PointerHasMovedSinceOpening(motion)) return;
+  OnPointerMoved(motion.x, motion.y);
+}
 
 void OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
       OnFocusChange();
+      ResetPads();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       // The server does not keep a covered part of the window; the kept
@@ -40,11 +85,10 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
 void OnEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (int key = KeyCodeFromKeysym(event.key.keysym.sym))
-        OnKeyDown(key, event.key.repeat != 0);
+      if (int key = ProgramKeyCode(event.key.keysym.sym)) OnKeyDown(key, event.key.repeat != 0);
       break;
     case SDL_KEYUP:
-      if (int key = KeyCodeFromKeysym(event.key.keysym.sym)) OnKeyUp(key);
+      if (int key = ProgramKeyCode(event.key.keysym.sym)) OnKeyUp(key);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (int button = ButtonFromMouseButton(event.button.button)) OnMouseDown(button);
@@ -53,7 +97,7 @@ void OnEvent(const SDL_Event& event) {
       if (int button = ButtonFromMouseButton(event.button.button)) OnMouseUp(button);
       break;
     case SDL_MOUSEMOTION:
-      OnPointerMoved(event.motion.x, event.motion.y);
+      OnMotion(event.motion);
       break;
     case SDL_WINDOWEVENT:
       OnWindowEvent(event.window);
@@ -63,11 +107,17 @@ void OnEvent(const SDL_Event& event) {
       OnCloseRequest();
       break;
     default:
+      OnControllerEvent(event);
       break;
   }
 }
 
 }  // namespace
+
+void StartPumping() {
+  pump = PumpState{};
+  SDL_GetGlobalMouseState(&pump.startPointerX, &pump.startPointerY);
+}
 
 // Every input query processes the window's messages first, and one pass of
 // the menu makes some thirty queries. Asking the X server costs a few system
@@ -78,11 +128,17 @@ void PumpEvents() {
   const std::uint64_t now = NowMs();
   if (now == pump.lastPumpMs) return;
   pump.lastPumpMs = now;
+  // SDL's controller support takes some 3 ms to start: the first frame does
+  // not wait for it. Pads already plugged in then arrive as if plugged in.
+  const GlRenderer* renderer = CurrentRenderer();
+  if (renderer && renderer->HasPresented()) StartGamepads();
+  UpdateGamepads(now);
   // One read from the server, then the queue is drained without asking it
   // again (SDL_PollEvent would ask once per event and once more at the end).
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) OnEvent(event);
+  UpdatePadRepeats();
 }
 
 }  // namespace platform

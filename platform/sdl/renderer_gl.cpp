@@ -441,6 +441,7 @@ void GlRenderer::PresentRects(std::span<const PixelRect> rects) {
   clip_.reset();
   ShowInWindow(rects);
   drawnSincePresent_ = false;
+  hasPresented_ = true;
   if (GlCheckRequested()) ReportGlErrors();
 }
 

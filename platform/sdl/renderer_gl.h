@@ -49,6 +49,9 @@ class GlRenderer final : public DrawTarget {
   // and a half-drawn frame must not show.
   void ShowAgain();
 
+  // Whether a frame has been shown yet.
+  bool HasPresented() const { return hasPresented_; }
+
  private:
   struct Vertex {
     float x, y, u, v;
@@ -88,6 +91,7 @@ class GlRenderer final : public DrawTarget {
   Batch batch_;
   std::vector<Vertex> vertices_;
   bool drawnSincePresent_ = false;
+  bool hasPresented_ = false;
   std::optional<PixelRect> clip_;
   // Set where the window's GLX display offers GLX_MESA_copy_sub_buffer: the
   // back buffer is then never swapped, so it keeps every pixel shown.

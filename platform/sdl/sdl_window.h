@@ -25,6 +25,10 @@ const char* DisplayDriver();
 // context and the window. Safe to call when nothing is open.
 void CloseWindow();
 
+// Notes where the pointer rests as the window opens, so that the position
+// stays (0, 0) until it moves (event_pump.cpp).
+void StartPumping();
+
 // Processes every pending SDL event into the input state (event_pump.cpp).
 void PumpEvents();
 

@@ -14,6 +14,8 @@
 #include "platform/backend/frame_clock.h"
 #include "platform/backend/input_feed.h"
 #include "platform/backend/picture_data.h"
+#include "platform/core/gamepad.h"
+#include "platform/sdl/gamepads_sdl.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system.h"
@@ -104,6 +106,7 @@ void SetAppTitle(const std::string& title) { window.title = title; }
 void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*/) {
   assert(!window.window && "OpenWindow: the window is already open");
   StartVideo();
+  StartPumping();
   RequestGlContext();
   // Shown only once it has its icon, so that a task bar never picks up the
   // window without one.
@@ -129,6 +132,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SetDrawTarget(window.damage.get());
   SetEventPump(PumpEvents);
   ResetInput();
+  ResetPads();
   StartFrameClock();
 }
 
@@ -147,6 +151,7 @@ const char* DisplayDriver() {
 void CloseWindow() {
   SetDrawTarget(nullptr);
   SetEventPump(nullptr);
+  StopGamepads();
   window.damage.reset();
   window.renderer.reset();
   if (window.context) SDL_GL_DeleteContext(window.context);

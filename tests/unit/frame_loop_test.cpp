@@ -1,6 +1,7 @@
 // The frame loop: its exit tests, and, through the layer that passes on only
 // what changed, frames that would look the same as the one on screen being
 // paced without being drawn or presented.
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -160,6 +161,58 @@ TEST_F(FrameLoopTest, PointerMovingWhileAFrameIsDrawnIsCaughtUpNextPass) {
               call.y > 180;
   }
   EXPECT_TRUE(tinted) << "the hovered button is redrawn tinted";
+}
+
+TEST_F(FrameLoopTest, PadBackHeldForASecondEndsTheLoop) {
+  script[1] = [] { platform::OnKeyDown(platform::kPadBack, false); };
+  script[70] = [] {
+    ADD_FAILURE() << "still running " << Outside().clockMs << " ms after Back went down";
+    platform::OnCloseRequest();
+  };
+  RunMenu();
+  // Back went down at 1 ms; passes are 16 or 17 ms apart, so the first pass
+  // that finds it held for 1000 ms starts at 1001 to 1017 ms.
+  EXPECT_GE(Outside().clockMs, 1001u);
+  EXPECT_LE(Outside().clockMs, 1017u);
+  EXPECT_TRUE(Outside().exitCodes.empty()) << "the loop returns; the program ends as after Esc";
+}
+
+TEST_F(FrameLoopTest, PadBackLetGoBeforeASecondEndsNothing) {
+  script[1] = [] { platform::OnKeyDown(platform::kPadBack, false); };
+  script[55] = [] { platform::OnKeyUp(platform::kPadBack); };
+  script[58] = [] { platform::OnKeyDown(platform::kPadBack, false); };
+  script[100] = [] { platform::OnCloseRequest(); };
+  RunMenu();
+  EXPECT_EQ(pass, 100);
+}
+
+TEST_F(FrameLoopTest, TheRingComingAndGoingIsDrawn) {
+  imgFocus = MakeFilledPicture(218, 64, 0xFFFFD05C);
+  platform::OnPointerMoved(300, 560);
+  script[2] = [] {
+    platform::OnKeyDown(platform::kKeyDown, false);
+    platform::OnKeyUp(platform::kKeyDown);
+  };
+  // The ring stays, the panel changes.
+  script[4] = [] { platform::OnKeyDown(platform::kKeyBackspace, false); };
+  // A move to where the pointer was ends the ring.
+  script[6] = [] { platform::OnPointerMoved(300, 560); };
+  script[8] = [] { platform::OnCloseRequest(); };
+  RunMenu();
+  // The first frame, the key's, the Backspace's and the move's.
+  EXPECT_EQ(Presents(), 4);
+  // The ring is passed on where it appears; the Backspace's frame changes
+  // only the panel.
+  EXPECT_EQ(static_cast<int>(target.Of(imgFocus).size()), 1);
+  // Its end redraws the place it covered: the first button, without a ring.
+  const std::vector<DrawCall> last = LastPresented();
+  const auto drew = [&](const Picture& picture) {
+    return std::any_of(last.begin(), last.end(),
+                       [&](const DrawCall& call) { return call.picture == picture.get(); });
+  };
+  EXPECT_TRUE(drew(imgButton));
+  EXPECT_FALSE(drew(imgFocus));
+  EXPECT_EQ(focusShown, 0);
 }
 
 }  // namespace
