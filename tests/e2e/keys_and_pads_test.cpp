@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/backend/picture_data.h"
+#include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -23,21 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr Rgb kPointerPixel{0, 0, 153};
-constexpr int kTolerance = 2;
-
-struct CatalogueGame {
-  const char* dir;
-  const char* exe;
-};
-
-constexpr CatalogueGame kGames[] = {
-    {"viking", "viking.exe"},           {"rocket", "rocket.exe"},
-    {"coupon", "coupon.exe"},           {"siege_squad", "siege_squad.exe"},
-    {"lockout", "lockout.exe"},         {"movie_mogul", "movie_mogul.exe"},
-    {"penny", "penny.exe"},             {"solitaire", "solitaire.exe"},
-    {"harbour", "harbour.exe"},         {"disco_comets", "disco_comets.exe"},
-};
 constexpr int kLastGame = 9;
 
 constexpr const char* kShareAddress =

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -15,22 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr Rgb kPointerPixel{0, 0, 153};
-constexpr int kTolerance = 2;
-
-struct CatalogueGame {
-  const char* dir;
-  const char* exe;
-};
-
-// The catalogue's folders and executables, in list order.
-constexpr CatalogueGame kGames[] = {
-    {"viking", "viking.exe"},           {"rocket", "rocket.exe"},
-    {"coupon", "coupon.exe"},           {"siege_squad", "siege_squad.exe"},
-    {"lockout", "lockout.exe"},         {"movie_mogul", "movie_mogul.exe"},
-    {"penny", "penny.exe"},             {"solitaire", "solitaire.exe"},
-    {"harbour", "harbour.exe"},         {"disco_comets", "disco_comets.exe"},
-};
 
 constexpr const char* kShareAddress =
     "http://twitter.com/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20"
