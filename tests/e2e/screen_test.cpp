@@ -12,6 +12,8 @@ namespace {
 constexpr Rgb kPointerPixel{0, 0, 153};
 constexpr Rgb kPanelGreen{45, 119, 61};
 constexpr int kTolerance = 2;
+// A tint follows the pointer within a frame or two; this is only the limit.
+constexpr Ms kTintTimeout{2000};
 
 // Background only: clear of the panel, its shadow, the share button and
 // every button's test area.
@@ -85,8 +87,9 @@ class ScreenTest : public E2eTest {
   }
 
   // Moves the pointer and waits for the frame that shows the pointer pixel
-  // there, exactly under the hot spot: the hover state on screen is then
-  // the one computed for this position.
+  // there, exactly under the hot spot. The pointer pixel reads the position
+  // afresh after the hover state was computed, so that frame may still wear
+  // the tints of the previous position: tints are awaited, not read once.
   ::testing::AssertionResult PointerShownAt(Window window, int x, int y) {
     MovePointer(dpy(), window, x, y);
     return WindowPixelBecomes(window, x, y, kPointerPixel, 0);
@@ -152,15 +155,24 @@ TEST_F(ScreenTest, ListButtonIsDarkenedOnlyWhileThePointerIsInItsTestArea) {
                  std::to_string(hover.y) + ")");
     // The pointer pixel is drawn last, over the list buttons.
     ASSERT_TRUE(PointerShownAt(window, hover.x, hover.y));
-    const std::array<Rgb, kGameCount> bodies = ListBodies(window);
-    bool allAsExpected = true;
+    std::array<Rgb, kGameCount> expected;
     for (int i = 0; i < kGameCount; ++i) {
-      const bool darkened = i == hover.hovered;
-      const Rgb expected = darkened ? Darkened(untinted[i]) : untinted[i];
-      const bool asExpected = Near(bodies[i], expected, kTolerance);
-      EXPECT_TRUE(asExpected) << "button " << i << " shows " << bodies[i] << ", expected "
-                              << expected << (darkened ? " (darkened)" : " (untinted)");
-      allAsExpected = allAsExpected && asExpected;
+      expected[i] = i == hover.hovered ? Darkened(untinted[i]) : untinted[i];
+    }
+    std::array<Rgb, kGameCount> bodies;
+    const bool allAsExpected = WaitUntil(
+        [&] {
+          bodies = ListBodies(window);
+          for (int i = 0; i < kGameCount; ++i) {
+            if (!Near(bodies[i], expected[i], kTolerance)) return false;
+          }
+          return true;
+        },
+        kTintTimeout);
+    for (int i = 0; i < kGameCount; ++i) {
+      EXPECT_TRUE(Near(bodies[i], expected[i], kTolerance))
+          << "button " << i << " shows " << bodies[i] << ", expected " << expected[i]
+          << (i == hover.hovered ? " (darkened)" : " (untinted)");
     }
     if (!allAsExpected) ADD_FAILURE() << "screen saved to " << SaveScreenshot("list-hover");
   }
@@ -201,9 +213,15 @@ TEST_F(ScreenTest, ShareButtonIsDarkenedForATestAreaEightPixelsLeftOfTheDrawnBut
     SCOPED_TRACE(std::string(hover.where) + " (" + std::to_string(hover.x) + ", " +
                  std::to_string(hover.y) + ")");
     ASSERT_TRUE(PointerShownAt(window, hover.x, hover.y));
-    const Rgb body = PixelOf(window, kShareBodyX, kShareBodyY);
     const Rgb expected = hover.darkened ? Darkened(untinted) : untinted;
-    EXPECT_TRUE(Near(body, expected, kTolerance))
+    Rgb body;
+    const bool asExpected = WaitUntil(
+        [&] {
+          body = PixelOf(window, kShareBodyX, kShareBodyY);
+          return Near(body, expected, kTolerance);
+        },
+        kTintTimeout);
+    EXPECT_TRUE(asExpected)
         << "the share button shows " << body << ", expected " << expected
         << (hover.darkened ? " (darkened)" : " (untinted)") << "; screen saved to "
         << SaveScreenshot("share-hover");
