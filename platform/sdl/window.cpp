@@ -107,11 +107,12 @@ void RequestGlContext() {
 
 // The whole scale the desktop asks for that still fits the usable part of
 // the display the window opens on. Wayland tells no density: 1x there.
-int DesktopScale(int areaWidth, int areaHeight) {
-  const std::optional<double> dpi = DesktopDpi();
+int DesktopScale(SDL_Window* sdlWindow, int areaWidth, int areaHeight) {
+  const std::optional<double> dpi = DesktopDpi(sdlWindow);
   if (!dpi) return 1;
+  const int display = SDL_GetWindowDisplayIndex(sdlWindow);
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
   return ScaleForDpi(dpi, usable.w, usable.h, areaWidth, areaHeight);
 }
 
@@ -145,13 +146,17 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   RequestGlContext();
   window.areaWidth = width;
   window.areaHeight = height;
-  window.scale = DesktopScale(width, height);
-  // Shown only once it has its icon and its hints, so that neither a task
+  // Shown only once it has its size, icon and hints, so that neither a task
   // bar nor the window manager ever picks up the window without them.
   window.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width * window.scale,
-                                   height * window.scale, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                   SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
+  window.scale = DesktopScale(window.window, width, height);
+  if (window.scale > 1) {
+    SDL_SetWindowSize(window.window, width * window.scale, height * window.scale);
+    SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SetWindowIcon(window.window);
   OfferWindowFunctions(window.window, false);
   PassOverResizeRaces(window.window);
