@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,8 @@ struct WindowState {
   int areaWidth = 0;
   int areaHeight = 0;
   int scale = 1;
+  // The largest frame side the GPU draws into (its texture and viewport limits).
+  int largestFrameSide = 0;
 };
 
 WindowState window;
@@ -125,7 +128,15 @@ FrameGeometry MeasureFrame() {
     width = window.areaWidth * window.scale;
     height = window.areaHeight * window.scale;
   }
-  return FitFrame(width, height, window.areaWidth, window.areaHeight);
+  return FitFrame(width, height, window.areaWidth, window.areaHeight, window.largestFrameSide);
+}
+
+int LargestFrameSide() {
+  GLint texture = 0;
+  GLint viewport[2] = {};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  return std::max(1, std::min({texture, viewport[0], viewport[1]}));
 }
 
 bool IsFullscreen() {
@@ -171,6 +182,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SDL_ShowCursor(SDL_ENABLE);
   // Keys are read as keys; no text composition is wanted.
   SDL_StopTextInput();
+  window.largestFrameSide = LargestFrameSide();
   window.renderer = std::make_unique<GlRenderer>(window.window, width, height, MeasureFrame());
   window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
   window.damage->SetFullRedraw(FullRedrawRequested());
