@@ -1,4 +1,6 @@
-// The desktop's density and the window's Motif hints, through Xlib.
+// What the window asks of X through Xlib: the desktop's density, the size
+// the server gives the window, the Motif hints, and the one X error a resize
+// race may cause.
 #include "platform/sdl/x11_desktop.h"
 
 #include <SDL.h>

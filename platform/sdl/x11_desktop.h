@@ -1,6 +1,7 @@
 // What the window asks of X directly, beside SDL: the desktop's density
-// (the Xft.dpi resource) and the window-manager functions the window offers
-// (the Motif hints). Both do nothing away from X.
+// (the Xft.dpi resource), the window's size as the server has it, the
+// window-manager functions the window offers (the Motif hints) and a guard
+// against one error of resizing. All do nothing away from X.
 #pragma once
 
 #include <optional>
