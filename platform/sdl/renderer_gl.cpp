@@ -455,13 +455,15 @@ void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
   std::vector<PixelRect> shown = WindowRectsOf(rects);
   if (windowResized_) {
     // The driver learns of a new window size at a swap only, and a partial
-    // copy beyond the size it knows is refused: one swap first, then the
-    // whole window is shown again at the size it now knows.
+    // copy beyond the size it knows is refused: the whole window is shown
+    // by swapping, twice, the second time at the size the driver now knows.
     windowResized_ = false;
-    DrawWholeWindow();
-    SDL_GL_SwapWindow(window_);
-    PrepareWindowPass();
-    shown.assign(1, PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight});
+    for (int swap = 0; swap < 2; ++swap) {
+      PrepareWindowPass();
+      DrawWholeWindow();
+      SDL_GL_SwapWindow(window_);
+    }
+    return;
   }
   if (shown.size() == 1 &&
       shown.front() == PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight}) {
