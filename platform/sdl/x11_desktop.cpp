@@ -1,0 +1,115 @@
+// What the window asks of X through Xlib: the desktop's density, the size
+// the server gives the window, the Motif hints, and the one X error a resize
+// race may cause.
+#include "platform/sdl/x11_desktop.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/core/screen_scale.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform {
+namespace {
+
+struct DatabaseDestroyer {
+  void operator()(_XrmHashBucketRec* database) const { XrmDestroyDatabase(database); }
+};
+
+// The Motif window-manager hints: five longs, of which only the functions
+// are given; without the decorations flag the manager decorates as usual.
+constexpr long kMotifHintsFunctions = 1L << 0;
+constexpr long kMotifFunctionAll = 1L << 0;
+constexpr long kMotifFunctionMove = 1L << 2;
+constexpr long kMotifFunctionMinimise = 1L << 3;
+constexpr long kMotifFunctionClose = 1L << 5;
+constexpr int kMotifHintsLongs = 5;
+
+// The request MIT-SHM's put carries as its minor opcode.
+constexpr unsigned char kShmPutImage = 3;
+
+// An error handler may send no request, so MIT-SHM's opcode is found before.
+XErrorHandler previousErrorHandler = nullptr;
+int shmOpcode = -1;
+
+int ErrorHandler(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadValue && error->request_code == shmOpcode &&
+      error->minor_code == kShmPutImage)
+    return 0;
+  return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
+bool X11Window(SDL_Window* window, Display*& display, ::Window& xWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  display = info.info.x11.display;
+  xWindow = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+
+void PassOverResizeRaces(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (previousErrorHandler || !X11Window(window, display, xWindow)) return;
+  int event = 0, firstError = 0;
+  if (!XQueryExtension(display, "MIT-SHM", &shmOpcode, &event, &firstError)) return;
+  previousErrorHandler = XSetErrorHandler(ErrorHandler);
+}
+
+bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (!X11Window(window, display, xWindow)) return false;
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, xWindow, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return width > 0 && height > 0;
+}
+
+std::optional<double> DesktopDpi(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (!X11Window(window, display, xWindow)) return std::nullopt;
+  // The string is the server's RESOURCE_MANAGER property as read when SDL
+  // opened the display, owned by the display.
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return std::nullopt;
+  XrmInitialize();
+  const std::unique_ptr<_XrmHashBucketRec, DatabaseDestroyer> database(
+      XrmGetStringDatabase(resources));
+  if (!database) return std::nullopt;
+  char* type = nullptr;
+  XrmValue value{};
+  if (!XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) || !value.addr)
+    return std::nullopt;
+  return ParseDpi(std::string_view(value.addr, strnlen(value.addr, value.size)));
+}
+
+void OfferWindowFunctions(SDL_Window* window, bool fullscreen) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (!X11Window(window, display, xWindow)) return;
+  const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  const long functions = fullscreen ? kMotifFunctionAll
+                                    : kMotifFunctionMove | kMotifFunctionMinimise |
+                                          kMotifFunctionClose;
+  const long values[kMotifHintsLongs] = {kMotifHintsFunctions, functions, 0, 0, 0};
+  XChangeProperty(display, xWindow, hints, hints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values), kMotifHintsLongs);
+  XFlush(display);
+}
+
+}  // namespace platform
