@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/gpu_resource.h"
@@ -36,6 +38,11 @@ struct FontData : std::enable_shared_from_this<FontData> {
   std::vector<std::uint8_t> atlas;  // 8-bit coverage, atlasWidth x atlasHeight
   bool filtered = false;            // glyphs are drawn without filtering
   mutable std::unique_ptr<GpuResource> gpu;  // the renderer's texture, made on first draw
+  // The file the font was loaded from (empty for the built-in font), and the
+  // same face rendered at larger sizes for a window drawn above 1x, made on
+  // first use: (size asked for, the font or none when it failed).
+  std::string sourcePath;
+  mutable std::vector<std::pair<int, std::shared_ptr<const FontData>>> scaledTwins;
 };
 
 // The built-in font: fixed 8 x 16 cells, advance 8, line height 16, codes
@@ -45,6 +52,11 @@ const Font& FallbackFont();
 // The glyph for a code, or null when the font has none. The pointer lives as
 // long as the font.
 const Glyph* FindGlyph(const FontData& font, char32_t code);
+
+// The font's face rendered at `pixelSize` (the size a scaled window draws
+// its text at), loaded on first use and kept with the font; null for the
+// built-in font or when the face cannot be loaded again.
+const FontData* ScaledFont(const FontData& font, int pixelSize);
 
 // Sum of the whole-pixel advances of the text's glyphs (UTF-8 in); characters
 // without a glyph add nothing; no kerning.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/backend/gpu_resource.h"
@@ -35,7 +36,22 @@ struct PictureData : std::enable_shared_from_this<PictureData> {
   std::uint64_t version = 0;  // bumped by UnlockPicture so the renderer re-uploads
   mutable std::unique_ptr<GpuResource> gpu;  // the renderer's texture, made on first draw
   mutable std::uint64_t gpuVersion = 0;      // the version the texture holds
+  // The file the picture was loaded from, empty for a blank picture; and its
+  // twice-as-large twin for windows drawn above 1x, looked for on first use.
+  std::string sourcePath;
+  mutable std::shared_ptr<const PictureData> sharp;
+  mutable bool sharpLookedFor = false;
 };
+
+// Where the twice-as-large version of a menu picture lives: menu/2x/ and the
+// same path below menu/. Empty for a path outside menu/ (or already in 2x/).
+std::string SharpPicturePath(const std::string& path);
+
+// The picture at twice the width and height from SharpPicturePath, loaded
+// with the same flags on first use and kept with the picture; null when there
+// is none, it is broken or not exactly twice the size, or the picture's
+// pixels were written after loading.
+const PictureData* SharpPicture(const PictureData& picture);
 
 // Decodes a PNG held in memory: every colour type, palette and tRNS become
 // colour and alpha, 16-bit samples become 8-bit. Empty on any fault.

@@ -19,7 +19,11 @@
 namespace platform {
 namespace {
 
+// Wide enough for every glyph up to 64 pixels; larger sizes (a window drawn
+// at 3x, say) get a wider atlas.
 constexpr int kAtlasWidth = 512;
+constexpr int kAtlasWidthPixelSize = 64;
+constexpr int kMaxAtlasWidth = 4096;
 // A hostile face can ask for glyphs of any size; these bound the atlas.
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kGlyphGap = 1;
@@ -88,14 +92,21 @@ int SetLargestAcceptedSize(FT_Face face, int pixelSize) {
   return 0;
 }
 
+int AtlasWidthFor(int pixelSize) {
+  const int steps = (pixelSize + kAtlasWidthPixelSize - 1) / kAtlasWidthPixelSize;
+  return std::clamp(kAtlasWidth * steps, kAtlasWidth, kMaxAtlasWidth);
+}
+
 // Places glyph boxes left to right on shelves as tall as their tallest box.
 class ShelfPacker {
  public:
+  explicit ShelfPacker(int atlasWidth) : atlasWidth_(atlasWidth) {}
+
   // Top-left corner for a w x h box, or nothing when the atlas is full.
   std::optional<std::pair<int, int>> Place(int width, int height) {
-    if (width > kAtlasWidth) return std::nullopt;
+    if (width > atlasWidth_) return std::nullopt;
     int x = x_, y = y_, shelf = shelfHeight_;
-    if (x + width > kAtlasWidth) {
+    if (x + width > atlasWidth_) {
       x = 0;
       y += shelf + kGlyphGap;
       shelf = 0;
@@ -109,6 +120,7 @@ class ShelfPacker {
   int UsedHeight() const { return y_ + shelfHeight_; }
 
  private:
+  int atlasWidth_;
   int x_ = 0;
   int y_ = 0;
   int shelfHeight_ = 0;
@@ -155,7 +167,8 @@ bool CopyCoverage(FT_Library library, const FT_Bitmap& source, FontData& font, i
     const std::ptrdiff_t stride = bitmap->pitch;
     const unsigned stored = stride < 0 ? bitmap->rows - 1 - row : row;
     const unsigned char* in = bitmap->buffer + static_cast<std::ptrdiff_t>(stored) * std::abs(stride);
-    std::uint8_t* out = font.atlas.data() + (atlasY + row) * kAtlasWidth + atlasX;
+    std::uint8_t* out =
+        font.atlas.data() + static_cast<std::size_t>(atlasY + row) * font.atlasWidth + atlasX;
     for (unsigned column = 0; column < bitmap->width; ++column) {
       out[column] = static_cast<std::uint8_t>(std::min(in[column], std::uint8_t(maxLevel)) *
                                               255 / maxLevel);
@@ -185,7 +198,7 @@ bool AddGlyph(FT_Library library, FT_Face face, char32_t code, ShelfPacker& pack
     const std::optional<std::pair<int, int>> place = packer.Place(glyph.width, glyph.height);
     if (!place) return false;
     std::tie(glyph.atlasX, glyph.atlasY) = *place;
-    font.atlas.resize(static_cast<std::size_t>(packer.UsedHeight()) * kAtlasWidth);
+    font.atlas.resize(static_cast<std::size_t>(packer.UsedHeight()) * font.atlasWidth);
     if (!CopyCoverage(library, slot->bitmap, font, glyph.atlasX, glyph.atlasY)) return false;
   } else {
     glyph.width = glyph.height = 0;
@@ -207,9 +220,10 @@ Font LoadFont(const std::string& path, int pixelSize) {
   font->ascender = RoundToPixels(face->size->metrics.ascender);
   font->lineHeight = RoundToPixels(face->size->metrics.height);
   if (font->lineHeight <= 0) font->lineHeight = font->pixelSize;
-  font->atlasWidth = kAtlasWidth;
+  font->atlasWidth = AtlasWidthFor(font->pixelSize);
+  font->sourcePath = path;
 
-  ShelfPacker packer;
+  ShelfPacker packer(font->atlasWidth);
   for (const auto& [first, last] : kRenderedRanges) {
     for (char32_t code = first; code <= last; ++code) {
       AddGlyph(open->library.get(), face, code, packer, *font);
@@ -217,8 +231,18 @@ Font LoadFont(const std::string& path, int pixelSize) {
   }
   if (font->glyphs.empty()) return nullptr;
   font->atlasHeight = std::max(packer.UsedHeight(), 1);
-  font->atlas.resize(static_cast<std::size_t>(font->atlasHeight) * kAtlasWidth);
+  font->atlas.resize(static_cast<std::size_t>(font->atlasHeight) * font->atlasWidth);
   return font;
+}
+
+const FontData* ScaledFont(const FontData& font, int pixelSize) {
+  if (font.sourcePath.empty()) return nullptr;
+  for (const auto& [size, twin] : font.scaledTwins) {
+    if (size == pixelSize) return twin.get();
+  }
+  // A failure is kept too, so a face that cannot be read again is tried once.
+  font.scaledTwins.emplace_back(pixelSize, LoadFont(font.sourcePath, pixelSize));
+  return font.scaledTwins.back().second.get();
 }
 
 const Glyph* FindGlyph(const FontData& font, char32_t code) {

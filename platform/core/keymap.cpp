@@ -18,12 +18,15 @@ constexpr int kScancodeLeft = 80;
 constexpr int kScancodeDown = 81;
 constexpr int kScancodeUp = 82;
 constexpr int kScancodeKeypadEnter = 88;
+constexpr int kScancodeF11 = 68;
+constexpr int kKeysymReturn = '\r';
 
 // SDL_GameControllerButton.
 constexpr int kControllerA = 0;
 constexpr int kControllerB = 1;
 constexpr int kControllerY = 3;
 constexpr int kControllerBack = 4;
+constexpr int kControllerStart = 6;
 constexpr int kControllerDpadUp = 11;
 constexpr int kControllerDpadDown = 12;
 constexpr int kControllerDpadLeft = 13;
@@ -74,5 +77,12 @@ int PadCodeFromControllerButton(int button) {
     default: return 0;
   }
 }
+
+bool TogglesFullscreen(int keysym, bool altHeld) {
+  if (keysym == (kScancodeKey | kScancodeF11)) return true;
+  return altHeld && (keysym == kKeysymReturn || keysym == (kScancodeKey | kScancodeKeypadEnter));
+}
+
+bool ButtonTogglesFullscreen(int button) { return button == kControllerStart; }
 
 }  // namespace platform

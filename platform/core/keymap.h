@@ -25,4 +25,12 @@ int ButtonFromMouseButton(int button);
 // kPadBack). 0 for the buttons the menu does not use.
 int PadCodeFromControllerButton(int button);
 
+// The keys that toggle fullscreen, which belong to the window and never reach
+// the program: F11 with any modifiers, and Return or keypad Enter with Alt
+// held (Return alone stays the program's).
+bool TogglesFullscreen(int keysym, bool altHeld);
+
+// The controller button that toggles fullscreen: Start (SDL's 6).
+bool ButtonTogglesFullscreen(int button);
+
 }  // namespace platform

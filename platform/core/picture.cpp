@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "platform/backend/picture_data.h"
@@ -68,17 +69,48 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   return bytes;
 }
 
+std::optional<Image> LoadImage(const std::string& path, int flags) {
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  std::optional<Image> image = DecodePng(*bytes);
+  if (image && (flags & kMasked)) ApplyMask(*image);
+  return image;
+}
+
+constexpr std::string_view kMenuFolder = "menu/";
+constexpr std::string_view kSharpFolder = "menu/2x/";
+
 }  // namespace
 
+std::string SharpPicturePath(const std::string& path) {
+  if (!path.starts_with(kMenuFolder) || path.starts_with(kSharpFolder)) return {};
+  return std::string(kSharpFolder) + path.substr(kMenuFolder.size());
+}
+
+const PictureData* SharpPicture(const PictureData& picture) {
+  if (picture.version != 0) return nullptr;
+  if (picture.sharpLookedFor) return picture.sharp.get();
+  picture.sharpLookedFor = true;
+  const std::string path = SharpPicturePath(picture.sourcePath);
+  if (path.empty()) return nullptr;
+  std::optional<Image> image = LoadImage(path, picture.flags);
+  if (!image || image->width != 2 * picture.image.width ||
+      image->height != 2 * picture.image.height)
+    return nullptr;
+  auto sharp = std::make_shared<PictureData>();
+  sharp->image = std::move(*image);
+  sharp->flags = picture.flags;
+  picture.sharp = std::move(sharp);
+  return picture.sharp.get();
+}
+
 Picture LoadPicture(const std::string& path, int flags) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) return nullptr;
-  std::optional<Image> image = DecodePng(*bytes);
+  std::optional<Image> image = LoadImage(path, flags);
   if (!image) return nullptr;
-  if (flags & kMasked) ApplyMask(*image);
   auto picture = std::make_shared<PictureData>();
   picture->image = std::move(*image);
   picture->flags = flags;
+  picture->sourcePath = path;
   if (pictureState.autoMidHandle) {
     picture->handleX = static_cast<float>(picture->image.width) / 2.0f;
     picture->handleY = static_cast<float>(picture->image.height) / 2.0f;

@@ -60,7 +60,16 @@ bool IsReportOfLeaving(const SDL_MouseMotionEvent& motion) {
 
 void OnMotion(const SDL_MouseMotionEvent& motion) {
   if (IsReportOfLeaving(motion) || !PointerHasMovedSinceOpening(motion)) return;
-  OnPointerMoved(motion.x, motion.y);
+  int x = 0;
+  int y = 0;
+  WindowToArea(motion.x, motion.y, x, y);
+  OnPointerMoved(x, y);
+}
+
+// The fullscreen keys belong to the window: the program never sees them,
+// so Alt+Return does not count as Return.
+bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+  return TogglesFullscreen(key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0);
 }
 
 void OnWindowEvent(const SDL_WindowEvent& event) {
@@ -70,9 +79,14 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
       OnFocusChange();
       ResetPads();
       break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      FollowWindowSize();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
       // The server does not keep a covered part of the window; the kept
-      // frame repaints it.
+      // frame repaints it (unless the window's size changed: the next frame
+      // is drawn whole).
+      FollowWindowSize();
       if (GlRenderer* renderer = CurrentRenderer()) renderer->ShowAgain();
       break;
     default:
@@ -85,9 +99,14 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
 void OnEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
+      if (IsFullscreenKey(event.key)) {
+        if (!event.key.repeat) ToggleFullscreen();
+        break;
+      }
       if (int key = ProgramKeyCode(event.key.keysym.sym)) OnKeyDown(key, event.key.repeat != 0);
       break;
     case SDL_KEYUP:
+      if (IsFullscreenKey(event.key)) break;
       if (int key = ProgramKeyCode(event.key.keysym.sym)) OnKeyUp(key);
       break;
     case SDL_MOUSEBUTTONDOWN:

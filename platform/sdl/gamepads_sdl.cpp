@@ -10,6 +10,7 @@
 
 #include "platform/core/gamepad.h"
 #include "platform/core/keymap.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace platform {
 namespace {
@@ -82,6 +83,12 @@ bool OnControllerEvent(const SDL_Event& event) {
       ClosePad(event.cdevice.which);
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
+      // Start toggles fullscreen, a matter for the window, not the menu.
+      if (ButtonTogglesFullscreen(event.cbutton.button)) {
+        ToggleFullscreen();
+        return true;
+      }
+      [[fallthrough]];
     case SDL_CONTROLLERBUTTONUP:
       OnPadButton(event.cbutton.which, PadCodeFromControllerButton(event.cbutton.button),
                   event.cbutton.state == SDL_PRESSED);

@@ -16,6 +16,7 @@
 
 #include "platform/core/quad.h"
 #include "platform/backend/font_data.h"
+#include "platform/backend/picture_data.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -132,8 +133,9 @@ struct GlRenderer::SubBufferCopy {
   ::Window window = 0;
 };
 
-GlRenderer::GlRenderer(SDL_Window* window, int width, int height)
-    : window_(window), width_(width), height_(height) {
+GlRenderer::GlRenderer(SDL_Window* window, int areaWidth, int areaHeight,
+                       const FrameGeometry& frame)
+    : window_(window), width_(areaWidth), height_(areaHeight), frame_(frame) {
   BuildProgram();
   BuildBuffers();
   BuildFramebuffer();
@@ -176,7 +178,9 @@ void GlRenderer::BuildProgram() {
   }
   // Uniforms belong to the program, so they are set once here.
   glUseProgram(program);
-  glUniform2f(glGetUniformLocation(program, "pixelToClip"), 2.0f / width_, 2.0f / height_);
+  // Set before each pass: drawing-area pixels into the frame, window pixels
+  // into the window.
+  pixelToClip_ = glGetUniformLocation(program, "pixelToClip");
   glUniform1i(glGetUniformLocation(program, "picture"), 0);
 }
 
@@ -198,11 +202,16 @@ void GlRenderer::BuildBuffers() {
 
 void GlRenderer::BuildFramebuffer() {
   frameTexture_ = GlTextureName::Create();
-  glBindTexture(GL_TEXTURE_2D, frameTexture_.Id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               nullptr);
-  SetClampAndFilter(GL_NEAREST);
   framebuffer_ = GlFramebuffer::Create();
+  SizeFrameTexture();
+}
+
+// The frame texture at the frame's size, cleared to opaque black.
+void GlRenderer::SizeFrameTexture() {
+  glBindTexture(GL_TEXTURE_2D, frameTexture_.Id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame_.width, frame_.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  SetClampAndFilter(GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_.Id(),
                          0);
@@ -211,6 +220,17 @@ void GlRenderer::BuildFramebuffer() {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::SetFrame(const FrameGeometry& frame) {
+  if (frame == frame_) return;
+  Flush();
+  const bool resized = frame.width != frame_.width || frame.height != frame_.height;
+  frame_ = frame;
+  if (!resized) return;
+  SizeFrameTexture();
+  // Until a new frame is drawn into it, the texture holds nothing to show again.
+  drawnSincePresent_ = true;
 }
 
 void GlRenderer::BuildWhiteTexture() {
@@ -281,10 +301,16 @@ void GlRenderer::DrawPicture(const PictureData& picture, int /*frame: pictures h
                              float x, float y, const DrawState& state) {
   const Image& image = picture.image;
   if (image.width <= 0 || image.height <= 0) return;
-  const GLint filter = (picture.flags & kFiltered) && !LandsOnWholePixels(x, y, state)
-                           ? GL_LINEAR
-                           : GL_NEAREST;
-  const GlTexture& texture = PictureTexture(picture);
+  // Above 1x the picture covers the same drawing-area pixels from its twin
+  // of twice the size, or from itself sampled bilinearly.
+  const PictureData* source = &picture;
+  GLint filter = GL_LINEAR;
+  if (Scaled()) {
+    if (const PictureData* sharp = SharpPicture(picture)) source = sharp;
+  } else if (!(picture.flags & kFiltered) || LandsOnWholePixels(x, y, state)) {
+    filter = GL_NEAREST;
+  }
+  const GlTexture& texture = PictureTexture(*source);
   UseBatch({texture.Id(), filter, BlendFor(texture, state)});
   const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
                              state.handleX, state.handleY, x, y, state.scaleX, state.scaleY,
@@ -301,6 +327,16 @@ void GlRenderer::FillRect(float x, float y, float width, float height, const Dra
 void GlRenderer::DrawText(const FontData& font, std::string_view utf8, float x, float y,
                           const DrawState& state) {
   if (font.atlasWidth <= 0 || font.atlasHeight <= 0) return;
+  // Above 1x the face is rendered again at the scaled size; the built-in
+  // font has no face and is drawn scaled.
+  if (Scaled()) {
+    const int size = static_cast<int>(std::lround(static_cast<float>(font.pixelSize) * Scale()));
+    const FontData* scaled = ScaledFont(font, size);
+    if (scaled && scaled->atlasWidth > 0 && scaled->atlasHeight > 0) {
+      DrawScaledText(font, *scaled, utf8, x, y, state);
+      return;
+    }
+  }
   UseBatch({FontTexture(font), GL_NEAREST, state.blend});
   const float toU = 1.0f / font.atlasWidth;
   const float toV = 1.0f / font.atlasHeight;
@@ -316,15 +352,44 @@ void GlRenderer::DrawText(const FontData& font, std::string_view utf8, float x, 
   });
 }
 
+// Laid out with the 1x font's metrics, so every text starts and ends where
+// it does at 1x: each glyph of the scaled face hangs from the 1x pen
+// position and baseline times the scale, rounded to whole frame pixels.
+void GlRenderer::DrawScaledText(const FontData& font, const FontData& scaled,
+                                std::string_view utf8, float x, float y,
+                                const DrawState& state) {
+  UseBatch({FontTexture(scaled), GL_NEAREST, state.blend});
+  const float scale = Scale();
+  const float toU = 1.0f / scaled.atlasWidth;
+  const float toV = 1.0f / scaled.atlasHeight;
+  const float baseline = std::round((y + static_cast<float>(font.ascender)) * scale);
+  LayOutText(font, utf8, [&](const Glyph& glyph, int left, int /*top*/) {
+    const Glyph* big = FindGlyph(scaled, glyph.code);
+    if (!big || big->width <= 0 || big->height <= 0) return;
+    const float pen = static_cast<float>(left - glyph.left);
+    const float pixelLeft = std::round((x + pen) * scale) + static_cast<float>(big->left);
+    const float pixelTop = baseline - static_cast<float>(scaled.ascender - big->top);
+    // The glyph's offset from the line box's corner, in drawing-area pixels.
+    const float offsetX = pixelLeft / scale - x;
+    const float offsetY = pixelTop / scale - y;
+    const Quad quad = PlaceBox(static_cast<float>(big->width) / scale,
+                               static_cast<float>(big->height) / scale, -offsetX, -offsetY, x,
+                               y, state.scaleX, state.scaleY, 0);
+    AddQuad(quad.x, quad.y, big->atlasX * toU, big->atlasY * toV,
+            (big->atlasX + big->width) * toU, (big->atlasY + big->height) * toV, state);
+  });
+}
+
 void GlRenderer::Flush() {
   if (vertices_.empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, frame_.width, frame_.height);
   // The target holds the drawing area's row 0 in its row 0, so the clip
-  // needs no turning over.
+  // needs no turning over; it covers every frame pixel the area's pixels touch.
   if (clip_) {
+    const PixelRect pixels = FramePixelsOf(*clip_, frame_, width_, height_);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(clip_->x0, clip_->y0, clip_->x1 - clip_->x0, clip_->y1 - clip_->y0);
+    glScissor(pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0);
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
@@ -340,6 +405,7 @@ void GlRenderer::Flush() {
     glDisable(GL_BLEND);
   }
   glUseProgram(program_.Id());
+  glUniform2f(pixelToClip_, 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
   glBindVertexArray(vertexArray_.Id());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -352,29 +418,59 @@ void GlRenderer::Flush() {
   vertices_.clear();
 }
 
+// The rectangles of the window to show, top row first: a present of the
+// whole drawing area shows the whole window, bars and all; a part shows the
+// frame pixels its drawing-area pixels touch, at the frame's place.
+std::vector<PixelRect> GlRenderer::WindowRectsOf(std::span<const PixelRect> rects) const {
+  const PixelRect area{0, 0, width_, height_};
+  if (rects.size() == 1 && rects.front() == area)
+    return {PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight}};
+  std::vector<PixelRect> shown;
+  shown.reserve(rects.size());
+  for (const PixelRect& rect : rects) {
+    const PixelRect pixels = FramePixelsOf(rect, frame_, width_, height_);
+    shown.push_back({frame_.x + pixels.x0, frame_.y + pixels.y0, frame_.x + pixels.x1,
+                     frame_.y + pixels.y1});
+  }
+  return shown;
+}
+
 // The kept frame reaches the window as one textured quad drawn with the
 // program that draws everything else: the software renderer then has no
 // separate blit path to prepare on the first present. The drawing target
 // holds the drawing area's top row in its row 0, so the quad turns it over,
 // and each rectangle's clip in the window is turned over with it. With the
 // partial copy only the rectangles are drawn and shown, and the back buffer,
-// never swapped, keeps the rest.
+// never swapped, keeps the rest. Around a frame smaller than the window
+// (fullscreen), the bars are cleared black whenever the whole window is shown.
 void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
-  const float w = static_cast<float>(width_);
-  const float h = static_cast<float>(height_);
-  const Vertex corners[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
-                             {w, 0, 1, 1, 255, 255, 255, 255},
-                             {w, h, 1, 0, 255, 255, 255, 255},
-                             {0, h, 0, 0, 255, 255, 255, 255}};
+  const float x0 = static_cast<float>(frame_.x);
+  const float x1 = static_cast<float>(frame_.x + frame_.width);
+  const float bottom = static_cast<float>(frame_.windowHeight - frame_.y - frame_.height);
+  const float top = static_cast<float>(frame_.windowHeight - frame_.y);
+  const Vertex corners[4] = {{x0, bottom, 0, 1, 255, 255, 255, 255},
+                             {x1, bottom, 1, 1, 255, 255, 255, 255},
+                             {x1, top, 1, 0, 255, 255, 255, 255},
+                             {x0, top, 0, 0, 255, 255, 255, 255}};
   Vertex quad[6];
   int at = 0;
   for (int i : {0, 1, 2, 0, 2, 3}) quad[at++] = corners[i];
+  const std::vector<PixelRect> shown = WindowRectsOf(rects);
+  const bool whole = shown.size() == 1 &&
+                     shown.front() == PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, frame_.windowWidth, frame_.windowHeight);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  if (!frame_.FillsWindow() && (whole || !subBufferCopy_)) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glUseProgram(program_.Id());
+  glUniform2f(pixelToClip_, 2.0f / static_cast<float>(frame_.windowWidth),
+              2.0f / static_cast<float>(frame_.windowHeight));
   glBindVertexArray(vertexArray_.Id());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
@@ -383,20 +479,20 @@ void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   if (!subBufferCopy_) {
-    glDisable(GL_SCISSOR_TEST);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     SDL_GL_SwapWindow(window_);
     return;
   }
+  const int height = frame_.windowHeight;
   glEnable(GL_SCISSOR_TEST);
-  for (const PixelRect& rect : rects) {
-    glScissor(rect.x0, height_ - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
+  for (const PixelRect& rect : shown) {
+    glScissor(rect.x0, height - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
     glDrawArrays(GL_TRIANGLES, 0, 6);
   }
   glDisable(GL_SCISSOR_TEST);
-  for (const PixelRect& rect : rects) {
+  for (const PixelRect& rect : shown) {
     glXCopySubBufferMESA(subBufferCopy_->display, subBufferCopy_->window, rect.x0,
-                         height_ - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
+                         height - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
   }
 }
 

@@ -1,9 +1,13 @@
 // The OpenGL 3.3 core draw target: every drawing operation goes, as batched
-// textured quads, into an offscreen framebuffer the size of the window, which
-// Present copies to the window: only the rectangles asked for, shown with
-// glXCopySubBufferMESA where the display offers it, else the whole frame and
-// a swap. Needs a current GL context for its whole life; knows nothing of
-// SDL beyond the window it shows in.
+// textured quads, into an offscreen framebuffer the size of the frame (the
+// drawing area times the window's scale, not stretched afterwards), which
+// Present copies to the window at the frame's place: only the rectangles
+// asked for, shown with glXCopySubBufferMESA where the display offers it,
+// else the whole frame and a swap. Drawing positions stay drawing-area
+// pixels at any scale. Above 1x pictures are drawn from their twice-as-large
+// twins and text from the font rendered at the scaled size. Needs a current
+// GL context for its whole life; knows nothing of SDL beyond the window it
+// shows in.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "platform/backend/draw_target.h"
+#include "platform/core/screen_scale.h"
 #include "platform/sdl/gl_object.h"
 
 struct SDL_Window;
@@ -27,9 +32,10 @@ class GlTexture;
 class GlRenderer final : public DrawTarget {
  public:
   // Creates the framebuffer (cleared to opaque black), the shader and the
-  // buffers in the current context. Fails the start-up when the shader does
-  // not build.
-  GlRenderer(SDL_Window* window, int width, int height);
+  // buffers in the current context, for a drawing area of areaWidth x
+  // areaHeight pixels shown in `frame`. Fails the start-up when the shader
+  // does not build.
+  GlRenderer(SDL_Window* window, int areaWidth, int areaHeight, const FrameGeometry& frame);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -52,6 +58,11 @@ class GlRenderer final : public DrawTarget {
   // Whether a frame has been shown yet.
   bool HasPresented() const { return hasPresented_; }
 
+  // The window's size or the frame's place in it changed. A frame of a new
+  // size starts black; nothing shows until the next frame is presented whole.
+  void SetFrame(const FrameGeometry& frame);
+  const FrameGeometry& Frame() const { return frame_; }
+
  private:
   struct Vertex {
     float x, y, u, v;
@@ -66,6 +77,12 @@ class GlRenderer final : public DrawTarget {
   void BuildProgram();
   void BuildBuffers();
   void BuildFramebuffer();
+  void SizeFrameTexture();
+  bool Scaled() const { return frame_.width != width_ || frame_.height != height_; }
+  float Scale() const { return static_cast<float>(frame_.width) / static_cast<float>(width_); }
+  void DrawScaledText(const FontData& font, const FontData& scaled, std::string_view utf8,
+                      float x, float y, const DrawState& state);
+  std::vector<PixelRect> WindowRectsOf(std::span<const PixelRect> rects) const;
   void BuildWhiteTexture();
   GlTexture& PictureTexture(const PictureData& picture);
   GLuint FontTexture(const FontData& font);
@@ -77,8 +94,11 @@ class GlRenderer final : public DrawTarget {
   void FindSubBufferCopy();
 
   SDL_Window* window_;
+  // The drawing area's size: what positions, clips and damage are given in.
   int width_;
   int height_;
+  FrameGeometry frame_;
+  GLint pixelToClip_ = -1;
   // Textures handed to pictures and fonts hold a weak reference to this, so
   // that one outliving the context does not call into a dead context.
   std::shared_ptr<int> contextAlive_ = std::make_shared<int>(0);

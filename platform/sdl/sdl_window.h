@@ -21,6 +21,17 @@ GlRenderer* CurrentRenderer();
 // "wayland"), else null: not started, or the offscreen fallback.
 const char* DisplayDriver();
 
+// Follows a change of the window's size (or a fullscreen toggle): the frame
+// is fitted anew and, when it changed, the next frame is drawn whole.
+void FollowWindowSize();
+
+// Desktop fullscreen on or off (F11, Alt+Enter, a pad's Start).
+void ToggleFullscreen();
+
+// A pointer position in window pixels to drawing-area pixels; over the bars
+// around a fitted frame it lies outside the area.
+void WindowToArea(int windowX, int windowY, int& areaX, int& areaY);
+
 // Drops the drawing target and event pump, destroys the renderer, the GL
 // context and the window. Safe to call when nothing is open.
 void CloseWindow();

@@ -1,5 +1,7 @@
 // The one window: SDL video, the OpenGL 3.3 context, the window icon, the
 // renderer as the drawing target and the event pump as the input source.
+// The window is the drawing area times the desktop's whole scale, and
+// toggles to desktop fullscreen, where the frame is fitted with bars.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend/damage_target.h"
@@ -15,9 +18,11 @@
 #include "platform/backend/input_feed.h"
 #include "platform/backend/picture_data.h"
 #include "platform/core/gamepad.h"
+#include "platform/core/screen_scale.h"
 #include "platform/sdl/gamepads_sdl.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11_desktop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -33,6 +38,10 @@ struct WindowState {
   std::unique_ptr<GlRenderer> renderer;
   // In front of the renderer: only what changed reaches it.
   std::unique_ptr<DamageTarget> damage;
+  // The drawing area's size, and the whole scale the window opened at.
+  int areaWidth = 0;
+  int areaHeight = 0;
+  int scale = 1;
 };
 
 WindowState window;
@@ -96,6 +105,32 @@ void RequestGlContext() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// The whole scale the desktop asks for that still fits the usable part of
+// the display the window opens on. Wayland tells no density: 1x there.
+int DesktopScale(int areaWidth, int areaHeight) {
+  const std::optional<double> dpi = DesktopDpi();
+  if (!dpi) return 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return ScaleForDpi(dpi, usable.w, usable.h, areaWidth, areaHeight);
+}
+
+FrameGeometry MeasureFrame() {
+  int width = 0;
+  int height = 0;
+  if (!ServerWindowSize(window.window, width, height))
+    SDL_GL_GetDrawableSize(window.window, &width, &height);
+  if (width <= 0 || height <= 0) {
+    width = window.areaWidth * window.scale;
+    height = window.areaHeight * window.scale;
+  }
+  return FitFrame(width, height, window.areaWidth, window.areaHeight);
+}
+
+bool IsFullscreen() {
+  return window.window && (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 }  // namespace
 
 void SetAppTitle(const std::string& title) { window.title = title; }
@@ -108,13 +143,18 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   StartVideo();
   StartPumping();
   RequestGlContext();
-  // Shown only once it has its icon, so that a task bar never picks up the
-  // window without one.
+  window.areaWidth = width;
+  window.areaHeight = height;
+  window.scale = DesktopScale(width, height);
+  // Shown only once it has its icon and its hints, so that neither a task
+  // bar nor the window manager ever picks up the window without them.
   window.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                   SDL_WINDOWPOS_CENTERED, width * window.scale,
+                                   height * window.scale, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
   SetWindowIcon(window.window);
+  OfferWindowFunctions(window.window, false);
+  PassOverResizeRaces();
   SDL_ShowWindow(window.window);
   window.context = SDL_GL_CreateContext(window.window);
   if (!window.context)
@@ -126,7 +166,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SDL_ShowCursor(SDL_ENABLE);
   // Keys are read as keys; no text composition is wanted.
   SDL_StopTextInput();
-  window.renderer = std::make_unique<GlRenderer>(window.window, width, height);
+  window.renderer = std::make_unique<GlRenderer>(window.window, width, height, MeasureFrame());
   window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
   window.damage->SetFullRedraw(FullRedrawRequested());
   SetDrawTarget(window.damage.get());
@@ -137,6 +177,46 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
 }
 
 const std::string& AppTitle() { return window.title; }
+
+void FollowWindowSize() {
+  if (!window.renderer) return;
+  const FrameGeometry frame = MeasureFrame();
+  if (frame == window.renderer->Frame()) return;
+  window.renderer->SetFrame(frame);
+  // The next frame is drawn whole at the new size.
+  window.damage->ForgetScreen();
+}
+
+// Desktop fullscreen, no change of video mode. Leaving it brings back the
+// window at its scale, centred, offering only its usual functions.
+void ToggleFullscreen() {
+  if (!window.window) return;
+  const bool enter = !IsFullscreen();
+  if (enter) OfferWindowFunctions(window.window, true);
+  if (SDL_SetWindowFullscreen(window.window, enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (enter) OfferWindowFunctions(window.window, false);
+    return;
+  }
+  if (!enter) {
+    OfferWindowFunctions(window.window, false);
+    SDL_SetWindowSize(window.window, window.areaWidth * window.scale,
+                      window.areaHeight * window.scale);
+    SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  FollowWindowSize();
+}
+
+void WindowToArea(int windowX, int windowY, int& areaX, int& areaY) {
+  const FrameGeometry frame =
+      window.renderer ? window.renderer->Frame() : FrameGeometry{};
+  if (frame.width <= 0 || frame.height <= 0) {
+    areaX = windowX;
+    areaY = windowY;
+    return;
+  }
+  areaX = AreaFromWindow(windowX, frame.x, frame.width, window.areaWidth);
+  areaY = AreaFromWindow(windowY, frame.y, frame.height, window.areaHeight);
+}
 
 SDL_Window* CurrentWindow() { return window.window; }
 

@@ -48,4 +48,28 @@ TEST(ButtonFromMouseButton, SwapsMiddleAndRight) {
     EXPECT_EQ(platform::ButtonFromMouseButton(other), 0) << "button " << other;
 }
 
+TEST(TogglesFullscreen, F11AnyTimeAndEnterOnlyWithAlt) {
+  constexpr int kF11 = (1 << 30) | 68;
+  constexpr int kKeypadEnter = (1 << 30) | 88;
+  struct Case {
+    int keysym;
+    bool alt;
+    bool toggles;
+  };
+  const Case cases[] = {
+      {kF11, false, true},          {kF11, true, true},
+      {'\r', true, true},           {kKeypadEnter, true, true},
+      {'\r', false, false},         {kKeypadEnter, false, false},  // the menu's own Enter keys
+      {(1 << 30) | 67, false, false},  // F10
+      {'f', true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::TogglesFullscreen(c.keysym, c.alt), c.toggles)
+        << "keysym " << c.keysym << (c.alt ? " with Alt" : "");
+  }
+  EXPECT_TRUE(platform::ButtonTogglesFullscreen(6));  // Start
+  for (int other : {0, 1, 4, 5, 7, 11})
+    EXPECT_FALSE(platform::ButtonTogglesFullscreen(other)) << "button " << other;
+}
+
 }  // namespace

@@ -154,4 +154,88 @@ TEST(CreatePictureTest, WritesOutsideThePictureAreIgnored) {
   EXPECT_EQ(picture->image.rgba, Bytes(3 * 2 * 4, 0));
 }
 
+// Menu pictures have twins of twice the size under menu/2x/, found from the
+// program folder (the current directory) when a scaled window first draws them.
+class SharpPictureTest : public LoadPictureTest {
+ protected:
+  void SetUp() override {
+    LoadPictureTest::SetUp();
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    fs::create_directories("menu/2x/previews");
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    LoadPictureTest::TearDown();
+  }
+  // An RGB picture without alpha, every pixel (30, 60, 90) but a black top-left one.
+  static void WriteSized(const std::string& path, int width, int height) {
+    pngtest::PngRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    for (int i = 0; i < width * height; ++i) recipe.rows.insert(recipe.rows.end(), {30, 60, 90});
+    std::fill_n(recipe.rows.begin(), 3, 0);
+    const Bytes bytes = pngtest::EncodePng(recipe);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+
+  fs::path previous_;
+};
+
+TEST(SharpPicturePath, OnlyMenuPicturesHaveTwins) {
+  EXPECT_EQ(SharpPicturePath("menu/button.png"), "menu/2x/button.png");
+  EXPECT_EQ(SharpPicturePath("menu/previews/rocket.png"), "menu/2x/previews/rocket.png");
+  EXPECT_EQ(SharpPicturePath("menu/2x/button.png"), "");
+  EXPECT_EQ(SharpPicturePath("games/rocket/icon.png"), "");
+  EXPECT_EQ(SharpPicturePath("/tmp/menu/button.png"), "");
+  EXPECT_EQ(SharpPicturePath(""), "");
+}
+
+TEST_F(SharpPictureTest, TakesOnlyATwinOfExactlyTwiceTheSize) {
+  WriteSized("menu/good.png", 3, 5);
+  WriteSized("menu/2x/good.png", 6, 10);
+  WriteSized("menu/previews/deep.png", 3, 5);
+  WriteSized("menu/2x/previews/deep.png", 6, 10);
+  WriteSized("menu/wide.png", 3, 5);
+  WriteSized("menu/2x/wide.png", 7, 10);
+  WriteSized("menu/short.png", 3, 5);
+  WriteSized("menu/2x/short.png", 6, 9);
+  WriteSized("menu/alone.png", 3, 5);
+  WriteSized("menu/broken.png", 3, 5);
+  std::ofstream("menu/2x/broken.png") << "not a picture";
+  struct Case {
+    const char* path;
+    bool hasTwin;
+  };
+  const Case cases[] = {{"menu/good.png", true},   {"menu/previews/deep.png", true},
+                        {"menu/wide.png", false},  {"menu/short.png", false},
+                        {"menu/alone.png", false}, {"menu/broken.png", false}};
+  for (const Case& c : cases) {
+    const Picture picture = LoadPicture(c.path, kAutoPictureFlags);
+    ASSERT_NE(picture, nullptr) << c.path;
+    const PictureData* sharp = SharpPicture(*picture);
+    EXPECT_EQ(sharp != nullptr, c.hasTwin) << c.path;
+    EXPECT_EQ(SharpPicture(*picture), sharp) << c.path << ": looked for once, then kept";
+    if (!sharp) continue;
+    // Loaded with the picture's flags: the masked black pixel is transparent.
+    EXPECT_EQ(sharp->flags, kAutoPictureFlags);
+    EXPECT_EQ(sharp->image.rgba[3], 0) << c.path;
+    EXPECT_EQ(sharp->image.rgba[7], 255) << c.path;
+  }
+}
+
+TEST_F(SharpPictureTest, PixelsWrittenAfterLoadingDropTheTwin) {
+  WriteSized("menu/good.png", 3, 5);
+  WriteSized("menu/2x/good.png", 6, 10);
+  const Picture picture = LoadPicture("menu/good.png", 0);
+  ASSERT_NE(SharpPicture(*picture), nullptr);
+  LockPicture(picture, 0);
+  WritePixel(picture, 0, 0, 0xFFFFFFFF);
+  UnlockPicture(picture, 0);
+  EXPECT_EQ(SharpPicture(*picture), nullptr);
+  EXPECT_EQ(SharpPicture(*CreatePicture(2, 2, 1, 0)), nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,82 @@
+// Desktop scale, frame fitting and the mapping between drawing-area and
+// window pixels.
+#include "platform/core/screen_scale.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+// Below 1.5x a desktop is drawn at 1x: a window of twice the size would be
+// too big for what it asks.
+constexpr double kDpiPerScale = 96;
+constexpr double kLeastScaledDpi = 144;
+
+// Floor division that rounds towards minus infinity for negative numerators.
+std::int64_t FloorDiv(std::int64_t numerator, std::int64_t denominator) {
+  const std::int64_t quotient = numerator / denominator;
+  return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1
+                                                                                 : quotient;
+}
+
+// ceil(a * b / c) for positive c.
+std::int64_t CeilMulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+  return -FloorDiv(-a * b, c);
+}
+
+}  // namespace
+
+std::optional<double> ParseDpi(std::string_view value) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  double dpi = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
+  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  if (!std::isfinite(dpi) || dpi <= 0) return std::nullopt;
+  return dpi;
+}
+
+int ScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight, int areaWidth,
+                int areaHeight) {
+  if (!dpi || *dpi < kLeastScaledDpi) return 1;
+  // A density far beyond any screen's would otherwise count up forever.
+  int scale = static_cast<int>(std::min(*dpi / kDpiPerScale, 64.0));
+  while (scale > 1 && (areaWidth * scale > usableWidth || areaHeight * scale > usableHeight))
+    --scale;
+  return std::max(scale, 1);
+}
+
+FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight) {
+  FrameGeometry frame;
+  frame.windowWidth = windowWidth;
+  frame.windowHeight = windowHeight;
+  const double scale = std::min(static_cast<double>(windowWidth) / areaWidth,
+                                static_cast<double>(windowHeight) / areaHeight);
+  frame.width = std::max(1, static_cast<int>(std::lround(areaWidth * scale)));
+  frame.height = std::max(1, static_cast<int>(std::lround(areaHeight * scale)));
+  frame.x = static_cast<int>(FloorDiv(windowWidth - frame.width, 2));
+  frame.y = static_cast<int>(FloorDiv(windowHeight - frame.height, 2));
+  return frame;
+}
+
+int AreaFromWindow(int windowPixel, int frameOffset, int frameSize, int areaSize) {
+  return static_cast<int>(FloorDiv(std::int64_t{windowPixel - frameOffset} * areaSize, frameSize));
+}
+
+PixelRect FramePixelsOf(const PixelRect& area, const FrameGeometry& frame, int areaWidth,
+                        int areaHeight) {
+  PixelRect pixels{static_cast<int>(FloorDiv(std::int64_t{area.x0} * frame.width, areaWidth)),
+                   static_cast<int>(FloorDiv(std::int64_t{area.y0} * frame.height, areaHeight)),
+                   static_cast<int>(CeilMulDiv(area.x1, frame.width, areaWidth)),
+                   static_cast<int>(CeilMulDiv(area.y1, frame.height, areaHeight))};
+  pixels.x0 = std::clamp(pixels.x0, 0, frame.width);
+  pixels.y0 = std::clamp(pixels.y0, 0, frame.height);
+  pixels.x1 = std::clamp(pixels.x1, 0, frame.width);
+  pixels.y1 = std::clamp(pixels.y1, 0, frame.height);
+  return pixels;
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+// The desktop's density and the window's Motif hints, through Xlib.
+#include "platform/sdl/x11_desktop.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/core/screen_scale.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform {
+namespace {
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+struct DatabaseDestroyer {
+  void operator()(_XrmHashBucketRec* database) const { XrmDestroyDatabase(database); }
+};
+
+// The Motif window-manager hints: five longs, of which only the functions
+// are given; without the decorations flag the manager decorates as usual.
+constexpr long kMotifHintsFunctions = 1L << 0;
+constexpr long kMotifFunctionAll = 1L << 0;
+constexpr long kMotifFunctionMove = 1L << 2;
+constexpr long kMotifFunctionMinimise = 1L << 3;
+constexpr long kMotifFunctionClose = 1L << 5;
+constexpr int kMotifHintsLongs = 5;
+
+// The request MIT-SHM's put carries as its minor opcode.
+constexpr unsigned char kShmPutImage = 3;
+
+XErrorHandler previousErrorHandler = nullptr;
+
+int ErrorHandler(Display* display, XErrorEvent* error) {
+  int opcode = 0, event = 0, firstError = 0;
+  if (error->error_code == BadValue && error->minor_code == kShmPutImage &&
+      XQueryExtension(display, "MIT-SHM", &opcode, &event, &firstError) &&
+      error->request_code == opcode)
+    return 0;
+  return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
+bool X11Window(SDL_Window* window, Display*& display, ::Window& xWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  display = info.info.x11.display;
+  xWindow = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+
+void PassOverResizeRaces() {
+  if (previousErrorHandler) return;
+  previousErrorHandler = XSetErrorHandler(ErrorHandler);
+}
+
+bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (!X11Window(window, display, xWindow)) return false;
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, xWindow, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return width > 0 && height > 0;
+}
+
+std::optional<double> DesktopDpi() {
+  const char* driver = DisplayDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return std::nullopt;
+  const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+  if (!display) return std::nullopt;
+  // The string is the server's RESOURCE_MANAGER property as read when the
+  // display was opened, owned by the display.
+  const char* resources = XResourceManagerString(display.get());
+  if (!resources) return std::nullopt;
+  XrmInitialize();
+  const std::unique_ptr<_XrmHashBucketRec, DatabaseDestroyer> database(
+      XrmGetStringDatabase(resources));
+  if (!database) return std::nullopt;
+  char* type = nullptr;
+  XrmValue value{};
+  if (!XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) || !value.addr)
+    return std::nullopt;
+  return ParseDpi(std::string_view(value.addr, strnlen(value.addr, value.size)));
+}
+
+void OfferWindowFunctions(SDL_Window* window, bool fullscreen) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (!X11Window(window, display, xWindow)) return;
+  const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  const long functions = fullscreen ? kMotifFunctionAll
+                                    : kMotifFunctionMove | kMotifFunctionMinimise |
+                                          kMotifFunctionClose;
+  const long values[kMotifHintsLongs] = {kMotifHintsFunctions, functions, 0, 0, 0};
+  XChangeProperty(display, xWindow, hints, hints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values), kMotifHintsLongs);
+  XFlush(display);
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// What the window asks of X directly, beside SDL: the desktop's density
+// (the Xft.dpi resource) and the window-manager functions the window offers
+// (the Motif hints). Both do nothing away from X.
+#pragma once
+
+#include <optional>
+
+struct SDL_Window;
+
+namespace platform {
+
+// Xft.dpi from the X server's resource database, read through Xlib's
+// resource manager on a connection of its own; nothing when SDL does not
+// run on X, the display cannot be opened or the value is missing or not a
+// number.
+std::optional<double> DesktopDpi();
+
+// The window's size in pixels as the X server has it now (SDL's own idea
+// runs ahead of the window manager while fullscreen is entered or left);
+// false away from X or when the server cannot tell.
+bool ServerWindowSize(SDL_Window* window, int& width, int& height);
+
+// While the window manager resizes the window, a partial present can name
+// pixels beyond the back buffer the driver has yet to resize, which the X
+// server refuses with an error Xlib would end the program for. Such refusals
+// of a shared-memory image put are passed over: the frame after the resize
+// is shown whole. Any other X error goes to the handler there was before.
+void PassOverResizeRaces();
+
+// Asks the window manager to offer only moving, minimising and closing the
+// window (no resizing, no maximising), or, while fullscreen is asked for,
+// every function: a manager may refuse fullscreen to a window it may not
+// resize. Decorations stay as the manager draws them.
+void OfferWindowFunctions(SDL_Window* window, bool fullscreen);
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+// The desktop scale, the fitted frame, pointer mapping and damage rectangles
+// in frame pixels.
+#include "platform/core/screen_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using platform::FitFrame;
+using platform::FrameGeometry;
+using platform::PixelRect;
+
+constexpr int kAreaWidth = 800;
+constexpr int kAreaHeight = 600;
+
+TEST(ParseDpi, ReadsPlainNumbersOnly) {
+  struct Case {
+    const char* text;
+    std::optional<double> dpi;
+  };
+  const Case cases[] = {
+      {"96", 96},   {"192", 192}, {"144.5", 144.5}, {" 288 ", 288}, {"", std::nullopt},
+      {"abc", std::nullopt},      {"192dpi", std::nullopt},         {"-192", std::nullopt},
+      {"0", std::nullopt},        {"nan", std::nullopt},            {"inf", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ParseDpi(c.text), c.dpi) << '"' << c.text << '"';
+}
+
+TEST(ScaleForDpi, TakesTheLargestWholeScaleThatFits) {
+  struct Case {
+    std::optional<double> dpi;
+    int usableWidth, usableHeight;
+    int scale;
+  };
+  const Case cases[] = {
+      {std::nullopt, 3840, 2160, 1},
+      {96, 3840, 2160, 1},
+      {143.9, 3840, 2160, 1},   // under 1.5x stays at 1x
+      {144, 3840, 2160, 1},     // 1.5x: floor gives 1
+      {192, 3840, 2160, 2},
+      {287, 3840, 2160, 2},
+      {288, 3840, 2160, 3},     // 2400 x 1800 fits 3840 x 2160
+      {384, 3840, 2160, 3},     // 4x would be 3200 x 2400: too tall
+      {192, 1600, 1200, 2},     // exactly the usable area
+      {192, 1600, 1199, 1},     // a panel takes one row: back to 1x
+      {192, 1920, 1040, 1},
+      {1e9, 3840, 2160, 3},
+      {192, 0, 0, 1},           // no usable bounds known: 1x, never 0
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ScaleForDpi(c.dpi, c.usableWidth, c.usableHeight, kAreaWidth,
+                                    kAreaHeight),
+              c.scale)
+        << "dpi " << c.dpi.value_or(-1) << " on " << c.usableWidth << " x " << c.usableHeight;
+  }
+}
+
+TEST(FitFrame, FillsWholeScalesAndCentresWithBarsOtherwise) {
+  struct Case {
+    int windowWidth, windowHeight;
+    FrameGeometry frame;
+  };
+  const Case cases[] = {
+      {800, 600, {800, 600, 0, 0, 800, 600}},
+      {1600, 1200, {1600, 1200, 0, 0, 1600, 1200}},
+      {3840, 2160, {3840, 2160, 480, 0, 2880, 2160}},   // s = 3.6
+      {1920, 1080, {1920, 1080, 240, 0, 1440, 1080}},   // s = 1.8
+      {1366, 768, {1366, 768, 171, 0, 1024, 768}},      // s = 1.28: (1366 - 1024) / 2
+      {1280, 1024, {1280, 1024, 0, 32, 1280, 960}},     // s = 1.6, bars above and below
+      {1025, 768, {1025, 768, 0, 0, 1024, 768}},        // odd spare column: offset rounds down
+      {1000, 1000, {1000, 1000, 0, 125, 1000, 750}},
+  };
+  for (const Case& c : cases) {
+    const FrameGeometry frame = FitFrame(c.windowWidth, c.windowHeight, kAreaWidth, kAreaHeight);
+    EXPECT_EQ(frame, c.frame) << c.windowWidth << " x " << c.windowHeight << ": frame at "
+                              << frame.x << ", " << frame.y << " size " << frame.width << " x "
+                              << frame.height;
+    EXPECT_EQ(frame.FillsWindow(), c.frame.x == 0 && c.frame.y == 0 &&
+                                       c.frame.width == c.windowWidth &&
+                                       c.frame.height == c.windowHeight);
+  }
+}
+
+TEST(AreaFromWindow, MapsWindowPixelsBackAndBarsOutside) {
+  struct Case {
+    int window, offset, frame, area;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, 0, 800, 800, 0},      {799, 0, 800, 800, 799},  // 1x is the identity
+      {-5, 0, 800, 800, -5},    {805, 0, 800, 800, 805},  // a held button's pointer outside
+      {0, 0, 1600, 800, 0},     {1, 0, 1600, 800, 0},     // a 2x2 block per drawing pixel
+      {2, 0, 1600, 800, 1},     {1599, 0, 1600, 800, 799},
+      {-1, 0, 1600, 800, -1},   {1600, 0, 1600, 800, 800},
+      {479, 480, 2880, 800, -1},  // the left bar at s = 3.6
+      {480, 480, 2880, 800, 0},   {483, 480, 2880, 800, 0},  {484, 480, 2880, 800, 1},
+      {3359, 480, 2880, 800, 799},  {3360, 480, 2880, 800, 800},  // the right bar
+      {2159, 0, 2160, 600, 599},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::AreaFromWindow(c.window, c.offset, c.frame, c.area), c.expected)
+        << "window pixel " << c.window << ", frame at " << c.offset << " size " << c.frame;
+  }
+}
+
+TEST(FramePixelsOf, RoundsOutwardAndStaysInTheFrame) {
+  const FrameGeometry at1x = FitFrame(800, 600, kAreaWidth, kAreaHeight);
+  const FrameGeometry at2x = FitFrame(1600, 1200, kAreaWidth, kAreaHeight);
+  const FrameGeometry at36 = FitFrame(3840, 2160, kAreaWidth, kAreaHeight);  // 2880 x 2160
+  struct Case {
+    PixelRect area;
+    const FrameGeometry& frame;
+    PixelRect pixels;
+  };
+  const Case cases[] = {
+      {{10, 20, 30, 40}, at1x, {10, 20, 30, 40}},
+      {{0, 0, 800, 600}, at1x, {0, 0, 800, 600}},
+      {{10, 20, 30, 40}, at2x, {20, 40, 60, 80}},
+      {{0, 0, 800, 600}, at2x, {0, 0, 1600, 1200}},
+      {{1, 1, 2, 2}, at36, {3, 3, 8, 8}},  // 3.6 .. 7.2 rounded outward
+      {{0, 0, 800, 600}, at36, {0, 0, 2880, 2160}},
+      {{799, 599, 800, 600}, at36, {2876, 2156, 2880, 2160}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::FramePixelsOf(c.area, c.frame, kAreaWidth, kAreaHeight), c.pixels)
+        << c.area.x0 << "," << c.area.y0 << " .. " << c.area.x1 << "," << c.area.y1
+        << " on a " << c.frame.width << " x " << c.frame.height << " frame";
+  }
+}
+
+}  // namespace
