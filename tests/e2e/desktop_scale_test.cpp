@@ -102,7 +102,7 @@ constexpr int kBeyondPanelY = 140;
 // on smooth ground: the lamp post, the tent, the moon, the wheel's hub, the
 // meadow, the corners.
 const std::pair<int, int> kBackgroundSpots[] = {{38, 450},  {440, 300}, {750, 60}, {752, 213},
-                                                {300, 560}, {2, 2},     {797, 597}};
+                                                {450, 560}, {2, 2},     {797, 597}};
 
 // The panel's pictures are centred on (240, 228); this point of them (above
 // the idle picture's lettering) tells them apart.
@@ -316,8 +316,10 @@ struct PlacedGlyph {
 };
 
 // The glyphs of a text drawn centred as the menu centres it at 1x, from the
-// font rasterised at `scale` times the size and placed on `scale` times the
-// 1x pen positions.
+// font rasterised at `scale` times the size, each placed on its 1x pen
+// position (a point on the baseline) times the scale. The scaled font's own
+// ascender is rounded apart from the 1x one's, so the line box's top is not
+// simply scaled: the baseline is.
 std::vector<PlacedGlyph> PlaceScaled(const platform::FontData& single,
                                      const platform::FontData& scaled, int scale,
                                      const TextCase& text) {
@@ -328,7 +330,9 @@ std::vector<PlacedGlyph> PlaceScaled(const platform::FontData& single,
     const int pen = x - glyph.left;
     const platform::Glyph* big = platform::FindGlyph(scaled, glyph.code);
     if (big == nullptr || big->width == 0) return;
-    placed.push_back({glyph.code, scale * (left + pen) + big->left, scale * top + big->top, big});
+    const int baseline = scale * (top + single.ascender);
+    placed.push_back({glyph.code, scale * (left + pen) + big->left,
+                      baseline - (scaled.ascender - big->top), big});
   });
   return placed;
 }
