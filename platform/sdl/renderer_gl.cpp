@@ -226,6 +226,8 @@ void GlRenderer::SetFrame(const FrameGeometry& frame) {
   if (frame == frame_) return;
   Flush();
   const bool resized = frame.width != frame_.width || frame.height != frame_.height;
+  if (frame.windowWidth != frame_.windowWidth || frame.windowHeight != frame_.windowHeight)
+    windowResized_ = true;
   frame_ = frame;
   if (!resized) return;
   SizeFrameTexture();
@@ -444,6 +446,43 @@ std::vector<PixelRect> GlRenderer::WindowRectsOf(std::span<const PixelRect> rect
 // never swapped, keeps the rest. Around a frame smaller than the window
 // (fullscreen), the bars are cleared black whenever the whole window is shown.
 void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
+  PrepareWindowPass();
+  if (!subBufferCopy_) {
+    DrawWholeWindow();
+    SDL_GL_SwapWindow(window_);
+    return;
+  }
+  std::vector<PixelRect> shown = WindowRectsOf(rects);
+  if (windowResized_) {
+    // The driver learns of a new window size at a swap only, and a partial
+    // copy beyond the size it knows is refused: one swap first, then the
+    // whole window is shown again at the size it now knows.
+    windowResized_ = false;
+    DrawWholeWindow();
+    SDL_GL_SwapWindow(window_);
+    PrepareWindowPass();
+    shown.assign(1, PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight});
+  }
+  if (shown.size() == 1 &&
+      shown.front() == PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight}) {
+    DrawWholeWindow();
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& rect : shown) {
+      glScissor(rect.x0, frame_.windowHeight - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  for (const PixelRect& rect : shown) {
+    glXCopySubBufferMESA(subBufferCopy_->display, subBufferCopy_->window, rect.x0,
+                         frame_.windowHeight - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
+  }
+}
+
+// The window as the target of one textured quad that holds the frame at its
+// place (window rows counted from the bottom, as OpenGL does).
+void GlRenderer::PrepareWindowPass() {
   const float x0 = static_cast<float>(frame_.x);
   const float x1 = static_cast<float>(frame_.x + frame_.width);
   const float bottom = static_cast<float>(frame_.windowHeight - frame_.y - frame_.height);
@@ -455,19 +494,12 @@ void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
   Vertex quad[6];
   int at = 0;
   for (int i : {0, 1, 2, 0, 2, 3}) quad[at++] = corners[i];
-  const std::vector<PixelRect> shown = WindowRectsOf(rects);
-  const bool whole = shown.size() == 1 &&
-                     shown.front() == PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame_.windowWidth, frame_.windowHeight);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  if (!frame_.FillsWindow() && (whole || !subBufferCopy_)) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
   glUseProgram(program_.Id());
   glUniform2f(pixelToClip_, 2.0f / static_cast<float>(frame_.windowWidth),
               2.0f / static_cast<float>(frame_.windowHeight));
@@ -478,22 +510,15 @@ void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
   glBindTexture(GL_TEXTURE_2D, frameTexture_.Id());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  if (!subBufferCopy_) {
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    SDL_GL_SwapWindow(window_);
-    return;
+}
+
+// The frame and, around a frame smaller than the window, black bars.
+void GlRenderer::DrawWholeWindow() {
+  if (!frame_.FillsWindow()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
-  const int height = frame_.windowHeight;
-  glEnable(GL_SCISSOR_TEST);
-  for (const PixelRect& rect : shown) {
-    glScissor(rect.x0, height - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-  }
-  glDisable(GL_SCISSOR_TEST);
-  for (const PixelRect& rect : shown) {
-    glXCopySubBufferMESA(subBufferCopy_->display, subBufferCopy_->window, rect.x0,
-                         height - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
-  }
+  glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 // With POCKET_GL_CHECK=1 (long runs, bug hunts) every OpenGL error is

@@ -91,6 +91,8 @@ class GlRenderer final : public DrawTarget {
                const DrawState& state);
   void Flush();
   void ShowInWindow(std::span<const PixelRect> rects);
+  void PrepareWindowPass();
+  void DrawWholeWindow();
   void FindSubBufferCopy();
 
   SDL_Window* window_;
@@ -112,6 +114,7 @@ class GlRenderer final : public DrawTarget {
   std::vector<Vertex> vertices_;
   bool drawnSincePresent_ = false;
   bool hasPresented_ = false;
+  bool windowResized_ = false;  // since the last present
   std::optional<PixelRect> clip_;
   // Set where the window's GLX display offers GLX_MESA_copy_sub_buffer: the
   // back buffer is then never swapped, so it keeps every pixel shown.

@@ -154,7 +154,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
   SetWindowIcon(window.window);
   OfferWindowFunctions(window.window, false);
-  PassOverResizeRaces();
+  PassOverResizeRaces(window.window);
   SDL_ShowWindow(window.window);
   window.context = SDL_GL_CreateContext(window.window);
   if (!window.context)

@@ -35,13 +35,13 @@ constexpr int kMotifHintsLongs = 5;
 // The request MIT-SHM's put carries as its minor opcode.
 constexpr unsigned char kShmPutImage = 3;
 
+// An error handler may send no request, so MIT-SHM's opcode is found before.
 XErrorHandler previousErrorHandler = nullptr;
+int shmOpcode = -1;
 
 int ErrorHandler(Display* display, XErrorEvent* error) {
-  int opcode = 0, event = 0, firstError = 0;
-  if (error->error_code == BadValue && error->minor_code == kShmPutImage &&
-      XQueryExtension(display, "MIT-SHM", &opcode, &event, &firstError) &&
-      error->request_code == opcode)
+  if (error->error_code == BadValue && error->request_code == shmOpcode &&
+      error->minor_code == kShmPutImage)
     return 0;
   return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
@@ -58,8 +58,12 @@ bool X11Window(SDL_Window* window, Display*& display, ::Window& xWindow) {
 
 }  // namespace
 
-void PassOverResizeRaces() {
-  if (previousErrorHandler) return;
+void PassOverResizeRaces(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (previousErrorHandler || !X11Window(window, display, xWindow)) return;
+  int event = 0, firstError = 0;
+  if (!XQueryExtension(display, "MIT-SHM", &shmOpcode, &event, &firstError)) return;
   previousErrorHandler = XSetErrorHandler(ErrorHandler);
 }
 

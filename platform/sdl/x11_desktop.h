@@ -25,7 +25,7 @@ bool ServerWindowSize(SDL_Window* window, int& width, int& height);
 // server refuses with an error Xlib would end the program for. Such refusals
 // of a shared-memory image put are passed over: the frame after the resize
 // is shown whole. Any other X error goes to the handler there was before.
-void PassOverResizeRaces();
+void PassOverResizeRaces(SDL_Window* window);
 
 // Asks the window manager to offer only moving, minimising and closing the
 // window (no resizing, no maximising), or, while fullscreen is asked for,

@@ -162,6 +162,7 @@ class SharpPictureTest : public LoadPictureTest {
     LoadPictureTest::SetUp();
     previous_ = fs::current_path();
     fs::current_path(dir_);
+    fs::create_directories("menu/previews");
     fs::create_directories("menu/2x/previews");
   }
   void TearDown() override {
