@@ -111,6 +111,22 @@ class FullscreenTest : public E2eTest {
            ", " + std::to_string(g.y) + ")";
   }
 
+  // F11, then the fullscreen window with its frame drawn: a bar left of the
+  // frame black, the frame's first column the background's.
+  ::testing::AssertionResult EnterFullscreen(Window window, const FramePlacement& frame) {
+    PressToggle(kToggles[0]);
+    if (!WaitUntil([&] { return IsFullscreen(window); }, kToggleTimeout)) {
+      return ::testing::AssertionFailure()
+             << "F11 must make the window fill the screen; it is " << GeometryText(window);
+    }
+    const int row = frame.MiddleRowOf(kNeutralY);
+    if (auto bar = WindowPixelBecomes(window, frame.x - 1, row, kBlack, 0); !bar) return bar;
+    return WaitForPixel(dpy(), frame.x, row, [](Rgb pixel) { return !Near(pixel, kBlack, 40); },
+                        kToggleTimeout)
+               ? ::testing::AssertionSuccess()
+               : ::testing::AssertionFailure() << "the frame is not drawn from x = " << frame.x;
+  }
+
   const fs::path& probeRecord() const { return probeRecord_; }
 
  private:
@@ -215,10 +231,8 @@ const FullscreenHoverCase kFullscreenHover[] = {
 TEST_F(FullscreenTest, PointerMapsIntoTheScaledFrameAndNotFromTheBars) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
-  PressToggle(kToggles[0]);
-  ASSERT_TRUE(WaitUntil([&] { return IsFullscreen(window); }, kToggleTimeout))
-      << "F11 must make the window fill the screen; it is " << GeometryText(window);
   const FramePlacement frame = FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height);
+  ASSERT_TRUE(EnterFullscreen(window, frame));
   const int bodyX = frame.MiddleColumnOf(kListX + kListBodyDx);
   const int bodyY = frame.MiddleRowOf(kListTop + kListBodyDy);
   ASSERT_TRUE(PointerShownAt(window, frame, kNeutralX, kNeutralY));
@@ -251,6 +265,34 @@ TEST_F(FullscreenTest, PointerMapsIntoTheScaledFrameAndNotFromTheBars) {
   EXPECT_TRUE(WindowPixelBecomes(window, barX, barY, kBlack, 0, Ms(0))) << "the bar";
   EXPECT_NE(ReadPixel(dpy(), frame.MiddleColumnOf(0), barY), kPointerPixel)
       << "no pointer block at the frame's edge";
+}
+
+// A pointer left where it is while the window changes under it: the pointer
+// block (and with it what is hovered and clicked) follows where the pointer
+// now lies in the window, not where it lay in the window before.
+TEST_F(FullscreenTest, PointerLeftStillAcrossTheTogglesIsMappedWhereItNowLies) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const FramePlacement whole = FramePlacement::Whole(kScale);
+  constexpr int kStartX = kListX, kStartY = 168;  // on the third list button
+  ASSERT_TRUE(PointerShownAt(window, whole, kStartX, kStartY));
+  const Geometry windowed = ClientGeometry(dpy(), window);
+  const int rootX = windowed.x + whole.FirstColumnOf(kStartX);
+  const int rootY = windowed.y + whole.FirstRowOf(kStartY);
+
+  const FramePlacement frame = FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height);
+  ASSERT_TRUE(EnterFullscreen(window, frame));
+  const int logicalX = (rootX - frame.x) * kLogicalWidth / frame.width;
+  const int logicalY = (rootY - frame.y) * kLogicalHeight / frame.height;
+  EXPECT_TRUE(WindowPixelBecomes(window, frame.MiddleColumnOf(logicalX), frame.MiddleRowOf(logicalY),
+                                 kPointerPixel, 0))
+      << "the pointer at (" << rootX << ", " << rootY << ") lies on logical pixel (" << logicalX
+      << ", " << logicalY << ") of the fullscreen frame";
+
+  PressToggle(kToggles[0]);
+  ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight); }, kToggleTimeout));
+  EXPECT_TRUE(WindowPixelBecomes(window, kScale * kStartX, kScale * kStartY, kPointerPixel, 0))
+      << "back in the window, under the pointer again";
 }
 
 // ---- No maximise ----------------------------------------------------------
