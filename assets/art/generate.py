@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""Renders the menu art of Pocket Pastimes into assets/menu/.
+"""Renders the menu art of Pocket Pastimes into assets/menu/, and every picture the
+menu loads again at twice the size into assets/menu/2x/ for high-density screens.
 
 Run from anywhere: /usr/bin/python3 assets/art/generate.py  (needs python3-pil, python3-numpy).
 Everything is drawn at paint.SS times the final size and box-filtered down, so every
-edge is antialiased; the random seed is fixed, so the output only changes when this
-code does. The palette lives in PAL: change a colour there and rerun.
+edge is antialiased; the 2x picture is the same drawing (the same calls, the same
+random choices) painted on a canvas twice as fine. The random seeds are fixed, so the
+output only changes when this code does. The palette lives in PAL: change a colour
+there and rerun.
 """
 import math
 import os
@@ -16,7 +19,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from PIL import ImageChops  # noqa: E402
+from PIL import Image, ImageChops  # noqa: E402
 
 import paint  # noqa: E402
 from paint import Canvas, shade  # noqa: E402
@@ -116,15 +119,13 @@ def ferris_wheel(c, cx, cy, r, base_y):
         c.circle(lx, ly, 1.5, PAL["lantern_hot"])
 
 
-_SKY = {}
-
-
 def sky_fill(c):
-    key = id(c)
-    if key not in _SKY:
-        _SKY[key] = c.linear(0, 0, 0, 330, [(0, PAL["sky_top"]), (0.42, PAL["sky_mid"]),
-                                              (0.76, PAL["sky_low"]), (1.0, PAL["sky_glow"])])
-    return _SKY[key]
+    """The dusk sky's gradient for canvas `c`, made once per canvas (kept on it, since
+    a cache keyed by id() would hand a later canvas of another size a stale sky)."""
+    if not hasattr(c, "sky"):
+        c.sky = c.linear(0, 0, 0, 330, [(0, PAL["sky_top"]), (0.42, PAL["sky_mid"]),
+                                         (0.76, PAL["sky_low"]), (1.0, PAL["sky_glow"])])
+    return c.sky
 
 
 def big_top(c, cx, base, w, h):
@@ -351,9 +352,14 @@ def focus_ring(body_w, body_h, radius):
     return c.result()
 
 
-def focus_rings():
-    """Around a list button (200 x 40 drawn at 1 x 1.14) and the share button (at 0.75)."""
-    return focus_ring(BTN_W, BTN_H * 1.14, BTN_R), focus_ring(BTN_W * 0.75, BTN_H * 0.75, BTN_R * 0.75)
+def focus_ring_list():
+    """Around a list button (200 x 40 drawn at 1 x 1.14)."""
+    return focus_ring(BTN_W, BTN_H * 1.14, BTN_R)
+
+
+def focus_ring_share():
+    """Around the share button (200 x 40 drawn at 0.75)."""
+    return focus_ring(BTN_W * 0.75, BTN_H * 0.75, BTN_R * 0.75)
 
 
 # ---------------------------------------------------------------------------
@@ -483,39 +489,58 @@ def save_icons():
     save(icon(WINDOW_ICON_SIZE), "icon.png")
 
 
-def save(img, *parts):
-    path = os.path.join(MENU, *parts)
+def save(img, relative, scale=1):
+    """Writes `img` as menu/<relative>, or menu/2x/<relative> when drawn at scale 2.
+    A file that already decodes to exactly these pixels is left alone, so that a
+    different zlib or Pillow does not churn the committed bytes."""
+    path = os.path.join(MENU, *(["%dx" % scale] if scale > 1 else []), relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, optimize=True)
+    if not same_pixels(path, img):
+        img.save(path, optimize=True)
     print(os.path.relpath(path, ROOT), img.size, img.mode)
 
 
-def main():
+def same_pixels(path, img):
+    if not os.path.exists(path):
+        return False
+    with Image.open(path) as old:
+        return old.mode == img.mode and old.size == img.size and old.tobytes() == img.tobytes()
+
+
+# The pictures the menu loads from menu/: (name on the command line, file, painter).
+# Each is drawn at 1x and, for high-density screens, at 2x into menu/2x/.
+def menu_pictures():
     import previews
+    pictures = [
+        ("splash1", "splash1.png", background),
+        ("title", "title.png", title),
+        ("button", "button.png", button),
+        ("button", "button_play.png", button_play),
+        ("arrow", "arrow.png", arrow),
+        ("focus", "focus.png", focus_ring_list),
+        ("focus", "focus_share.png", focus_ring_share),
+    ]
+    for name, fn in previews.SCENES.items():
+        pictures.append((name, "previews/%s.png" % name, fn))
+    pictures.append(("blurb", "previews/blurb.png", previews.blurb))
+    return pictures
+
+
+SCALES = (1, 2)
+
+
+def main():
     only = set(sys.argv[1:])
 
-    def want(name):
-        return not only or name in only
+    def want(name, relative):
+        return not only or name in only or ("previews" in only and relative.startswith("previews/"))
 
-    if want("splash1"):
-        save(background(), "splash1.png")
-    if want("title"):
-        save(title(), "title.png")
-    if want("button"):
-        save(button(), "button.png")
-        save(button_play(), "button_play.png")
-    if want("arrow"):
-        save(arrow(), "arrow.png")
-    if want("focus"):
-        ring, share_ring = focus_rings()
-        save(ring, "focus.png")
-        save(share_ring, "focus_share.png")
-    for name, fn in previews.SCENES.items():
-        if want(name) or (only and "previews" in only):
-            save(fn(), "previews", name + ".png")
-    if want("blurb") or (only and "previews" in only):
-        save(previews.blurb(), "previews", "blurb.png")
-    if want("icons"):
+    for name, relative, paint_picture in menu_pictures():
+        if want(name, relative):
+            for scale in SCALES:
+                with paint.drawing_scale(scale):
+                    save(paint_picture(), relative, scale)
+    if not only or "icons" in only:
         save_icons()
 
 

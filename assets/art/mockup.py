@@ -2,8 +2,9 @@
 """Composites an approximate menu screen from the generated art, placed where the
 menu draws it, so the art can be judged without building the program.
 
-Usage: /usr/bin/python3 assets/art/mockup.py [outdir]   -> mockup-idle.png, mockup-selected.png,
-mockup-hover.png in outdir (default /tmp). Text placement follows the menu's centring
+Usage: /usr/bin/python3 assets/art/mockup.py [outdir] [2]   -> mockup-idle.png, mockup-selected.png,
+mockup-hover.png in outdir (default /tmp); with 2, the screens at 2x (1600 x 1200) from the
+pictures in menu/2x/ and the font at twice the size, as a high-density screen shows them. Text placement follows the menu's centring
 (line height and ascender of the face); it is close, not pixel exact.
 """
 import math
@@ -31,8 +32,8 @@ GAMES = [
 SMALL_PRINT = "Ten little games. One big festival."
 
 
-def load(*parts):
-    path = os.path.join(MENU, *parts)
+def load(*parts, scale=1):
+    path = os.path.join(MENU, *(["2x"] if scale == 2 else []), *parts)
     if not os.path.exists(path):
         return Image.new("RGBA", (1, 1), (0, 0, 0, 0))
     return Image.open(path).convert("RGBA")
@@ -47,20 +48,28 @@ def tint(img, col):
 
 
 class Screen:
-    def __init__(self):
-        self.img = Image.new("RGBA", (800, 600), (0, 0, 0, 255))
-        self.fonts = {s: ImageFont.truetype(FONT, s) for s in (14, 18, 24)}
+    """An 800 x 600 screen in menu coordinates, drawn at `scale` screen pixels per unit."""
+
+    def __init__(self, scale=1):
+        self.scale = scale
+        self.img = Image.new("RGBA", (800 * scale, 600 * scale), (0, 0, 0, 255))
+        self.fonts = {s: ImageFont.truetype(FONT, s * scale) for s in (14, 18, 24)}
+
+    def load(self, *parts):
+        return load(*parts, scale=self.scale)
 
     def image(self, pic, x, y, sx=1.0, sy=1.0, col=(255, 255, 255), centred=True):
         if (sx, sy) != (1.0, 1.0):
             pic = pic.resize((max(1, round(pic.width * sx)), max(1, round(pic.height * sy))), Image.BILINEAR)
         if col != (255, 255, 255):
             pic = tint(pic, col)
+        x, y = x * self.scale, y * self.scale
         if centred:
             x, y = math.floor(x - pic.width / 2), math.floor(y - pic.height / 2)
         self.img.alpha_composite(pic, (int(x), int(y)))
 
     def rect(self, x, y, w, h, col, alpha=255):
+        x, y, w, h = (v * self.scale for v in (x, y, w, h))
         layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
         ImageDraw.Draw(layer).rectangle([math.floor(x - w / 2), math.floor(y - h / 2),
                                          math.floor(x - w / 2) + w - 1, math.floor(y - h / 2) + h - 1],
@@ -69,14 +78,16 @@ class Screen:
 
     def text(self, s, x, y, size, col):
         f = self.fonts[size]
+        x, y = x * self.scale, y * self.scale
         asc, desc = f.getmetrics()
         left = math.floor(x - f.getlength(s) / 2)
         top = math.floor(y - (asc + desc) / 2)
         ImageDraw.Draw(self.img).text((left, top + asc), s, font=f, fill=col + (255,), anchor="ls")
 
 
-def frame(selected=None, hover=None):
-    s = Screen()
+def frame(selected=None, hover=None, scale=1):
+    s = Screen(scale)
+    load = s.load
     s.image(load("splash1.png"), 0, 0, centred=False)
     s.image(load("title.png"), 240, 88)
     for i in range(1, 5):
@@ -111,9 +122,10 @@ def frame(selected=None, hover=None):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "/tmp"
-    frame().save(os.path.join(out, "mockup-idle.png"))
-    frame(selected=0, hover=3).save(os.path.join(out, "mockup-selected.png"))
-    frame(selected=6, hover="play").save(os.path.join(out, "mockup-hover.png"))
+    scale = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    frame(scale=scale).save(os.path.join(out, "mockup-idle.png"))
+    frame(selected=0, hover=3, scale=scale).save(os.path.join(out, "mockup-selected.png"))
+    frame(selected=6, hover="play", scale=scale).save(os.path.join(out, "mockup-hover.png"))
     sheet = Image.new("RGB", (3 * 290 + 10, 4 * 170 + 10), (45, 119, 61))
     names = ["blurb"] + [g[1] for g in GAMES]
     for i, n in enumerate(names):

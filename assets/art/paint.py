@@ -2,8 +2,11 @@
 
 Every shape is drawn as a coverage mask at SS times the final size and composited
 with proper alpha; the final downscale by a box filter antialiases every edge.
-Coordinates given to the painter are final-picture pixels (floats are fine).
+Coordinates given to the painter are pixels of the 1x picture (floats are fine),
+whatever the drawing scale: inside `drawing_scale(2)` the same calls paint the
+picture at twice the width and height, still with SS x SS samples per pixel.
 """
+import contextlib
 import math
 
 import numpy as np
@@ -11,6 +14,18 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 SS = 4
 FONT_PATH = None  # set by generate.py
+SCALE = 1  # pixels of the output picture per 1x pixel; set through drawing_scale()
+
+
+@contextlib.contextmanager
+def drawing_scale(scale):
+    """Canvases made inside paint their picture at `scale` times the 1x size."""
+    global SCALE
+    old, SCALE = SCALE, scale
+    try:
+        yield
+    finally:
+        SCALE = old
 
 
 def mix(a, b, t):
@@ -54,9 +69,12 @@ def heart_points(cx, cy, size, steps=48):
 class Canvas:
     def __init__(self, w, h, bg=(0, 0, 0, 0)):
         self.w, self.h = w, h
+        self.scale = SCALE
+        # supersampled pixels per 1x pixel: the factor from painter coordinates to self.img
+        self.ss = SS * SCALE
         if len(bg) == 3:
             bg = tuple(bg) + (255,)
-        self.img = Image.new("RGBA", (w * SS, h * SS), bg)
+        self.img = Image.new("RGBA", (w * self.ss, h * self.ss), bg)
         self.clip = None
         self._ys, self._xs = None, None
 
@@ -65,7 +83,7 @@ class Canvas:
         return Image.new("L", self.img.size, 0)
 
     def _s(self, pts):
-        return [(x * SS, y * SS) for x, y in pts]
+        return [(x * self.ss, y * self.ss) for x, y in pts]
 
     def poly_mask(self, pts, m=None):
         m = m or self.mask()
@@ -74,37 +92,40 @@ class Canvas:
 
     def ellipse_mask(self, cx, cy, rx, ry, m=None):
         m = m or self.mask()
-        ImageDraw.Draw(m).ellipse([(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS], fill=255)
+        k = self.ss
+        ImageDraw.Draw(m).ellipse([(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k], fill=255)
         return m
 
     def rrect_mask(self, x0, y0, x1, y1, r, m=None):
         m = m or self.mask()
-        ImageDraw.Draw(m).rounded_rectangle([x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1], radius=r * SS, fill=255)
+        k = self.ss
+        ImageDraw.Draw(m).rounded_rectangle([x0 * k, y0 * k, x1 * k - 1, y1 * k - 1], radius=r * k, fill=255)
         return m
 
     def line_mask(self, pts, width, m=None, caps=True):
         m = m or self.mask()
         d = ImageDraw.Draw(m)
-        d.line(self._s(pts), fill=255, width=max(1, int(round(width * SS))), joint="curve")
+        k = self.ss
+        d.line(self._s(pts), fill=255, width=max(1, int(round(width * k))), joint="curve")
         if caps:
             r = width / 2
             for x, y in (pts[0], pts[-1]):
-                d.ellipse([(x - r) * SS, (y - r) * SS, (x + r) * SS, (y + r) * SS], fill=255)
+                d.ellipse([(x - r) * k, (y - r) * k, (x + r) * k, (y + r) * k], fill=255)
         return m
 
     def text_mask(self, s, x, y, size, anchor="mm", stroke=0, m=None):
         m = m or self.mask()
-        font = ImageFont.truetype(FONT_PATH, int(round(size * SS)))
-        ImageDraw.Draw(m).text((x * SS, y * SS), s, font=font, fill=255, anchor=anchor,
-                               stroke_width=int(round(stroke * SS)), stroke_fill=255)
+        font = ImageFont.truetype(FONT_PATH, int(round(size * self.ss)))
+        ImageDraw.Draw(m).text((x * self.ss, y * self.ss), s, font=font, fill=255, anchor=anchor,
+                               stroke_width=int(round(stroke * self.ss)), stroke_fill=255)
         return m
 
     # ----- fills -------------------------------------------------------
     def _grid(self):
         if self._xs is None:
             self._ys, self._xs = np.mgrid[0:self.img.size[1], 0:self.img.size[0]].astype(np.float32)
-            self._xs = (self._xs + 0.5) / SS
-            self._ys = (self._ys + 0.5) / SS
+            self._xs = (self._xs + 0.5) / self.ss
+            self._ys = (self._ys + 0.5) / self.ss
         return self._xs, self._ys
 
     def _ramp(self, t, stops):
@@ -131,7 +152,7 @@ class Canvas:
     def paint(self, m, fill, alpha=1.0, blur=0):
         """Composite `fill` (colour or gradient) through coverage mask `m`."""
         if blur:
-            m = m.filter(ImageFilter.GaussianBlur(blur * SS))
+            m = m.filter(ImageFilter.GaussianBlur(blur * self.ss))
         if self.clip is not None:
             m = ImageChops.multiply(m, self.clip)
         box = m.getbbox()
@@ -180,10 +201,10 @@ class Canvas:
 
     # ----- output ------------------------------------------------------
     def result(self, mode="RGBA"):
-        out = self.img.resize((self.w, self.h), Image.BOX)
+        out = self.img.resize((self.w * self.scale, self.h * self.scale), Image.BOX)
         if mode == "RGB":
             return out.convert("RGB")
-        return bleed(out)
+        return bleed(out, 6 * self.scale)
 
 
 def bleed(img, rounds=6):

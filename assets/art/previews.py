@@ -8,7 +8,7 @@ import random
 
 from PIL import Image, ImageChops
 
-from paint import SS, Canvas, heart_points, mix, rot, shade, star_points
+from paint import Canvas, heart_points, mix, rot, shade, star_points
 
 W, H = 280, 160
 INK = (44, 30, 48)
@@ -250,9 +250,11 @@ def coupon():
     c.circle(hx, hy, 4, (250, 232, 210))
     c.line([(hx, hy), (hx + 8, hy - 16), (hx + 2, hy - 26), (hx - 6, hy - 20)], 1.4, INK)
     m = c.text_mask("-50%", cx - 8, cy, 24)
-    m = m.rotate(-ang, resample=Image.BICUBIC, center=((cx - 8) * SS, cy * SS))
+    m = m.rotate(-ang, resample=Image.BICUBIC, center=((cx - 8) * c.ss, cy * c.ss))
     c.paint(m, (200, 90, 20), blur=0)
-    c.paint(m.transform(m.size, Image.AFFINE, (1, 0, 5, 0, 1, 5)), WHITE)
+    # the white face, 1.25 px up and to the left of its shadow
+    lift = 1.25 * c.ss
+    c.paint(m.transform(m.size, Image.AFFINE, (1, 0, lift, 0, 1, lift)), WHITE)
     # the detective's magnifying glass, peering at the tag from the lower left
     gx, gy, r = 96, 104, 22
     c.line([(gx - 16, gy + 16), (gx - 36, gy + 40)], 8, (120, 70, 40))
@@ -497,10 +499,10 @@ def card(c, cx, cy, ang, rank, suit):
     pts = rot([(cx - w / 2, cy - h / 2), (cx + w / 2, cy - h / 2), (cx + w / 2, cy + h / 2), (cx - w / 2, cy + h / 2)], cx, cy, ang)
     c.poly([(x + 1.5, y + 2) for x, y in pts], (0, 0, 0), 0.25, blur=1)
     m = c.rrect_mask(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 3)
-    m = m.rotate(-ang, resample=Image.BICUBIC, center=(cx * SS, cy * SS))
+    m = m.rotate(-ang, resample=Image.BICUBIC, center=(cx * c.ss, cy * c.ss))
     c.paint(m, (90, 90, 100))
     m2 = c.rrect_mask(cx - w / 2 + 0.8, cy - h / 2 + 0.8, cx + w / 2 - 0.8, cy + h / 2 - 0.8, 2.4)
-    m2 = m2.rotate(-ang, resample=Image.BICUBIC, center=(cx * SS, cy * SS))
+    m2 = m2.rotate(-ang, resample=Image.BICUBIC, center=(cx * c.ss, cy * c.ss))
     c.paint(m2, WHITE)
     red = suit in ("heart", "diamond")
     col = (210, 40, 60) if red else (30, 30, 40)
@@ -517,7 +519,7 @@ def card(c, cx, cy, ang, rank, suit):
             c.ellipse_mask(cx + dx, cy + dy, 3.6, 3.6, sm)
         c.poly_mask([(cx, cy + 2), (cx + 3, cy + 9), (cx - 3, cy + 9)], sm)
     c.text_mask(rank, cx - w / 2 + 5.5, cy - h / 2 + 7.5, 10, m=sm)
-    sm = sm.rotate(-ang, resample=Image.BICUBIC, center=(cx * SS, cy * SS))
+    sm = sm.rotate(-ang, resample=Image.BICUBIC, center=(cx * c.ss, cy * c.ss))
     c.paint(sm, col)
 
 
@@ -711,14 +713,15 @@ def place_picture(c, pic, cx, cy, w, ang):
     """Paste a small picture as a white-bordered snapshot, rotated by `ang` degrees."""
     h = w * pic.height / pic.width
     b = 2.2
-    snap = Image.new("RGBA", (int((w + 2 * b) * SS), int((h + 2 * b) * SS)), WHITE + (255,))
-    snap.paste(pic.resize((int(w * SS), int(h * SS)), Image.LANCZOS), (int(b * SS), int(b * SS)))
+    k = c.ss
+    snap = Image.new("RGBA", (int((w + 2 * b) * k), int((h + 2 * b) * k)), WHITE + (255,))
+    snap.paste(pic.resize((int(w * k), int(h * k)), Image.LANCZOS), (int(b * k), int(b * k)))
     rotated = snap.rotate(-ang, resample=Image.BICUBIC, expand=True)
     pts = rot([(cx - w / 2 - b, cy - h / 2 - b), (cx + w / 2 + b, cy - h / 2 - b), (cx + w / 2 + b, cy + h / 2 + b),
                (cx - w / 2 - b, cy + h / 2 + b)], cx, cy, ang)
     c.poly([(x + 1.5, y + 2.5) for x, y in pts], (0, 0, 0), 0.35, blur=1.5)
-    x0 = int(cx * SS - rotated.width / 2)
-    y0 = int(cy * SS - rotated.height / 2)
+    x0 = int(cx * k - rotated.width / 2)
+    y0 = int(cy * k - rotated.height / 2)
     c.img.alpha_composite(rotated, (x0, y0))
 
 

@@ -96,7 +96,8 @@ esac
 [ "$(readlink -f "$link")" = "$(readlink -f "$program_dir/pocket-pastimes")" ] ||
   die "usr/games/pocket-pastimes leads to $(readlink -f "$link")"
 [ ! -e "$root/usr/bin" ] || fail "the package installs into usr/bin: $(ls "$root/usr/bin")"
-for file in menu/splash1.png menu/icon.png games/viking/viking.exe games/viking/about.html; do
+for file in menu/splash1.png menu/2x/splash1.png menu/2x/previews/blurb.png menu/icon.png \
+  games/viking/viking.exe games/viking/about.html; do
   [ -f "$program_dir/$file" ] || fail "usr/lib/games/pocket-pastimes/$file is missing"
 done
 manual=$root/usr/share/man/man6/pocket-pastimes.6.gz
