@@ -4,6 +4,8 @@
 // clicks at twice the positions selecting and launching as at 1x.
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <tuple>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -98,11 +100,45 @@ const std::pair<int, int> kPanelPoints[] = {{92, 140}, {387, 140}, {92, 315}, {3
 constexpr int kBeyondPanelX = 91;
 constexpr int kBeyondPanelY = 140;
 
-// Background spots clear of everything drawn over it, on sharp detail and
-// on smooth ground: the lamp post, the tent, the moon, the wheel's hub, the
-// meadow, the corners.
+// Background spots clear of everything drawn over it: the lamp post, the
+// tent, the moon, the wheel's hub, the meadow, the corners.
 const std::pair<int, int> kBackgroundSpots[] = {{38, 450},  {440, 300}, {750, 60}, {752, 213},
                                                 {450, 560}, {2, 2},     {797, 597}};
+
+// Where nothing is drawn over the background in the idle screen: right of
+// the list, between the panel and the list, below everything, above the title.
+struct Area {
+  int left, top, right, bottom;  // inclusive, logical
+};
+const Area kBareBackground[] = {
+    {700, 0, 799, 599}, {395, 145, 485, 560}, {0, 565, 799, 599}, {0, 0, 485, 35}};
+
+// The logical pixels of the bare background where the 2x art differs most
+// from the 1x picture stretched: only drawing the art itself shows there.
+std::vector<std::pair<int, int>> WhereTheArtIsItsOwn(const RgbImage& art, const RgbImage& stretched,
+                                                     std::size_t count) {
+  std::vector<std::tuple<int, int, int>> differences;  // (difference, x, y)
+  for (const Area& area : kBareBackground) {
+    for (int y = area.top; y <= area.bottom; ++y) {
+      for (int x = area.left; x <= area.right; ++x) {
+        int worst = 0;
+        for (int d = 0; d < 4; ++d) {
+          const Rgb a = art.At(2 * x + d % 2, 2 * y + d / 2);
+          const Rgb b = stretched.At(2 * x + d % 2, 2 * y + d / 2);
+          worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+        differences.emplace_back(worst, x, y);
+      }
+    }
+  }
+  std::partial_sort(differences.begin(), differences.begin() + count, differences.end(),
+                    std::greater<>());
+  std::vector<std::pair<int, int>> spots;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::get<0>(differences[i]) > 24) spots.emplace_back(std::get<1>(differences[i]), std::get<2>(differences[i]));
+  }
+  return spots;
+}
 
 // The panel's pictures are centred on (240, 228); this point of them (above
 // the idle picture's lettering) tells them apart.
@@ -225,6 +261,15 @@ TEST_F(DoubleScaleTest, WindowShowsTheDoubleSizeArtPanelAndPointerBlock) {
   const auto background = [&](int wx, int wy) { return splash->image.At(wx, wy); };
   for (const auto& [x, y] : kBackgroundSpots) {
     EXPECT_TRUE(BlockBecomes(window, x, y, background)) << "the background";
+  }
+  if (splash->fromArt) {
+    const auto single = LoadPngFile(stage().dir() / "menu/splash1.png");
+    ASSERT_TRUE(single.has_value());
+    const auto own = WhereTheArtIsItsOwn(splash->image, BilinearDouble(*single), 8);
+    EXPECT_EQ(own.size(), 8u) << "menu/2x/splash1.png is the 1x picture stretched";
+    for (const auto& [x, y] : own) {
+      EXPECT_TRUE(BlockBecomes(window, x, y, background)) << "the 2x art, not the 1x picture stretched";
+    }
   }
 
   const auto green = [](int, int) { return kPanelGreen; };
