@@ -11,6 +11,7 @@
 #include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/scaled_frame.h"
+#include "tests/e2e/virtual_pads.h"
 
 namespace e2e {
 namespace {
@@ -54,9 +55,10 @@ class FullscreenTest : public E2eTest {
 
   // Starts the menu and waits for its 1600 x 1200 window to hold the focus
   // and show the pointer block on the background; 0 when that never shows.
-  Window StartMenu() {
+  Window StartMenu(std::vector<std::pair<std::string, std::string>> extraEnv = {}) {
     ProgramOptions options = DefaultOptions();
     options.env.emplace_back("PROBE_OUT", probeRecord_.string());
+    for (auto& variable : extraEnv) options.env.push_back(std::move(variable));
     StartProgram(options);
     const Window window = WaitForMenuWindow();
     if (window == 0) return 0;
@@ -64,19 +66,19 @@ class FullscreenTest : public E2eTest {
     EXPECT_TRUE(sized) << "Xft.dpi 192 asks for a 1600 x 1200 window; it is "
                        << ClientGeometry(dpy(), window).width << " x "
                        << ClientGeometry(dpy(), window).height;
-    const bool focused = WaitUntil(
-        [&] {
-          Window focus = 0;
-          int revert = 0;
-          XGetInputFocus(dpy(), &focus, &revert);
-          return focus == window;
-        },
-        Ms(5000));
+    const bool focused = WaitUntil([&] { return HasFocus(window); }, Ms(5000));
     EXPECT_TRUE(focused) << "the window manager never gave the menu the focus";
     if (!sized || !focused) return 0;
     const auto shown = PointerShownAt(window, FramePlacement::Whole(kScale), kNeutralX, kNeutralY);
     EXPECT_TRUE(shown);
     return shown ? window : 0;
+  }
+
+  bool HasFocus(Window window) const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy(), &focus, &revert);
+    return focus == window;
   }
 
   bool SizeIs(Window window, int width, int height) const {
@@ -111,14 +113,18 @@ class FullscreenTest : public E2eTest {
            ", " + std::to_string(g.y) + ")";
   }
 
-  // F11, then the fullscreen window with its frame drawn: a bar left of the
-  // frame black, the frame's first column the background's.
+  // F11, then the fullscreen window with its frame drawn.
   ::testing::AssertionResult EnterFullscreen(Window window, const FramePlacement& frame) {
     PressToggle(kToggles[0]);
     if (!WaitUntil([&] { return IsFullscreen(window); }, kToggleTimeout)) {
       return ::testing::AssertionFailure()
              << "F11 must make the window fill the screen; it is " << GeometryText(window);
     }
+    return FrameDrawn(window, frame);
+  }
+
+  // A bar left of the frame black, the frame's first column not.
+  ::testing::AssertionResult FrameDrawn(Window window, const FramePlacement& frame) {
     const int row = frame.MiddleRowOf(kNeutralY);
     if (auto bar = WindowPixelBecomes(window, frame.x - 1, row, kBlack, 0); !bar) return bar;
     return WaitForPixel(dpy(), frame.x, row, [](Rgb pixel) { return !Near(pixel, kBlack, 40); },
@@ -293,6 +299,31 @@ TEST_F(FullscreenTest, PointerLeftStillAcrossTheTogglesIsMappedWhereItNowLies) {
   ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight); }, kToggleTimeout));
   EXPECT_TRUE(WindowPixelBecomes(window, kScale * kStartX, kScale * kStartY, kPointerPixel, 0))
       << "back in the window, under the pointer again";
+}
+
+// The pad's Start button toggles too (SDL's controller numbering: 6). The
+// test build of the menu takes virtual pads through a FIFO.
+TEST_F(FullscreenTest, PadStartButtonToggles) {
+  constexpr int kButtonStart = 6;
+  fs::copy_file(E2E_PAD_MENU, stage().executable(), fs::copy_options::overwrite_existing);
+  PadCommands pads(temp() / "pad-commands");
+  // Pad events reach only the focused window, as SDL keeps them by default.
+  const Window window = StartMenu({{"VIRTUAL_PAD_FIFO", pads.path().string()}});
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(pads.Connect()) << "the test build never read its pad commands\n" << ProgramOutput();
+  pads.Send("attach 1");
+
+  pads.Tap(1, kButtonStart);
+  ASSERT_TRUE(WaitUntil([&] { return IsFullscreen(window); }, kToggleTimeout))
+      << "Start must make the window fill the screen; it is " << GeometryText(window);
+  // The pad is polled between frames: a tap shorter than the first 4K frame
+  // takes to draw would go unseen, so the frame is awaited first.
+  ASSERT_TRUE(FrameDrawn(window, FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height)));
+  pads.Tap(1, kButtonStart);
+  EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight) && !IsFullscreen(window); },
+                        kToggleTimeout))
+      << "Start again must restore the window; it is " << GeometryText(window);
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
 }
 
 // ---- No maximise ----------------------------------------------------------
