@@ -49,12 +49,14 @@ int ScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight, in
   return std::max(scale, 1);
 }
 
-FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight) {
+FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight,
+                       int largestSide) {
   FrameGeometry frame;
   frame.windowWidth = windowWidth;
   frame.windowHeight = windowHeight;
-  const double scale = std::min(static_cast<double>(windowWidth) / areaWidth,
-                                static_cast<double>(windowHeight) / areaHeight);
+  const double scale =
+      std::min(static_cast<double>(std::min(windowWidth, largestSide)) / areaWidth,
+               static_cast<double>(std::min(windowHeight, largestSide)) / areaHeight);
   frame.width = std::max(1, static_cast<int>(std::lround(areaWidth * scale)));
   frame.height = std::max(1, static_cast<int>(std::lround(areaHeight * scale)));
   frame.x = static_cast<int>(FloorDiv(windowWidth - frame.width, 2));

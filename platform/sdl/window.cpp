@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,8 @@ struct WindowState {
   int areaWidth = 0;
   int areaHeight = 0;
   int scale = 1;
+  // The largest frame side the GPU draws into (its texture and viewport limits).
+  int largestFrameSide = 0;
 };
 
 WindowState window;
@@ -107,11 +110,12 @@ void RequestGlContext() {
 
 // The whole scale the desktop asks for that still fits the usable part of
 // the display the window opens on. Wayland tells no density: 1x there.
-int DesktopScale(int areaWidth, int areaHeight) {
-  const std::optional<double> dpi = DesktopDpi();
+int DesktopScale(SDL_Window* sdlWindow, int areaWidth, int areaHeight) {
+  const std::optional<double> dpi = DesktopDpi(sdlWindow);
   if (!dpi) return 1;
+  const int display = SDL_GetWindowDisplayIndex(sdlWindow);
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
   return ScaleForDpi(dpi, usable.w, usable.h, areaWidth, areaHeight);
 }
 
@@ -124,7 +128,15 @@ FrameGeometry MeasureFrame() {
     width = window.areaWidth * window.scale;
     height = window.areaHeight * window.scale;
   }
-  return FitFrame(width, height, window.areaWidth, window.areaHeight);
+  return FitFrame(width, height, window.areaWidth, window.areaHeight, window.largestFrameSide);
+}
+
+int LargestFrameSide() {
+  GLint texture = 0;
+  GLint viewport[2] = {};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  return std::max(1, std::min({texture, viewport[0], viewport[1]}));
 }
 
 bool IsFullscreen() {
@@ -145,13 +157,17 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   RequestGlContext();
   window.areaWidth = width;
   window.areaHeight = height;
-  window.scale = DesktopScale(width, height);
-  // Shown only once it has its icon and its hints, so that neither a task
+  // Shown only once it has its size, icon and hints, so that neither a task
   // bar nor the window manager ever picks up the window without them.
   window.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width * window.scale,
-                                   height * window.scale, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                   SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
+  window.scale = DesktopScale(window.window, width, height);
+  if (window.scale > 1) {
+    SDL_SetWindowSize(window.window, width * window.scale, height * window.scale);
+    SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SetWindowIcon(window.window);
   OfferWindowFunctions(window.window, false);
   PassOverResizeRaces(window.window);
@@ -166,6 +182,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SDL_ShowCursor(SDL_ENABLE);
   // Keys are read as keys; no text composition is wanted.
   SDL_StopTextInput();
+  window.largestFrameSide = LargestFrameSide();
   window.renderer = std::make_unique<GlRenderer>(window.window, width, height, MeasureFrame());
   window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
   window.damage->SetFullRedraw(FullRedrawRequested());

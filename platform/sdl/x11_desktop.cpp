@@ -1,4 +1,6 @@
-// The desktop's density and the window's Motif hints, through Xlib.
+// What the window asks of X through Xlib: the desktop's density, the size
+// the server gives the window, the Motif hints, and the one X error a resize
+// race may cause.
 #include "platform/sdl/x11_desktop.h"
 
 #include <SDL.h>
@@ -16,9 +18,6 @@
 namespace platform {
 namespace {
 
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
 struct DatabaseDestroyer {
   void operator()(_XrmHashBucketRec* database) const { XrmDestroyDatabase(database); }
 };
@@ -80,14 +79,13 @@ bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
   return width > 0 && height > 0;
 }
 
-std::optional<double> DesktopDpi() {
-  const char* driver = DisplayDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return std::nullopt;
-  const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-  if (!display) return std::nullopt;
-  // The string is the server's RESOURCE_MANAGER property as read when the
-  // display was opened, owned by the display.
-  const char* resources = XResourceManagerString(display.get());
+std::optional<double> DesktopDpi(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (!X11Window(window, display, xWindow)) return std::nullopt;
+  // The string is the server's RESOURCE_MANAGER property as read when SDL
+  // opened the display, owned by the display.
+  const char* resources = XResourceManagerString(display);
   if (!resources) return std::nullopt;
   XrmInitialize();
   const std::unique_ptr<_XrmHashBucketRec, DatabaseDestroyer> database(

@@ -1,6 +1,7 @@
 // What the window asks of X directly, beside SDL: the desktop's density
-// (the Xft.dpi resource) and the window-manager functions the window offers
-// (the Motif hints). Both do nothing away from X.
+// (the Xft.dpi resource), the window's size as the server has it, the
+// window-manager functions the window offers (the Motif hints) and a guard
+// against one error of resizing. All do nothing away from X.
 #pragma once
 
 #include <optional>
@@ -10,10 +11,10 @@ struct SDL_Window;
 namespace platform {
 
 // Xft.dpi from the X server's resource database, read through Xlib's
-// resource manager on a connection of its own; nothing when SDL does not
-// run on X, the display cannot be opened or the value is missing or not a
-// number.
-std::optional<double> DesktopDpi();
+// resource manager on the window's own display connection (no second
+// connection to pay for at start-up); nothing when the window is not an X
+// window or the value is missing or not a number.
+std::optional<double> DesktopDpi(SDL_Window* window);
 
 // The window's size in pixels as the X server has it now (SDL's own idea
 // runs ahead of the window manager while fullscreen is entered or left);

@@ -233,6 +233,25 @@ TEST(MenuFont, CharactersWithoutGlyphAddNothing) {
   EXPECT_EQ(FindGlyph(*font, 0xFFFD), nullptr);
 }
 
+// A window drawn above 1x draws text from the same face rendered at the
+// scaled size: every glyph the 1x font has must be there too, even at the
+// largest sizes a 4K screen asks for (24 px at 4x), where the atlas grows.
+TEST(MenuFont, ScaledTwinsHoldEveryGlyphAndAreKept) {
+  const Font font = LoadFont(kMenuFont, 24);
+  ASSERT_TRUE(font);
+  for (const int size : {48, 86, 96, 144}) {
+    const FontData* twin = ScaledFont(*font, size);
+    ASSERT_NE(twin, nullptr) << size << " px";
+    EXPECT_EQ(twin->pixelSize, size);
+    EXPECT_EQ(ScaledFont(*font, size), twin) << size << " px: made once, then kept";
+    ExpectWellFormed(*twin);
+    ASSERT_EQ(twin->glyphs.size(), font->glyphs.size()) << size << " px";
+    for (std::size_t i = 0; i < font->glyphs.size(); ++i)
+      EXPECT_EQ(twin->glyphs[i].code, font->glyphs[i].code) << size << " px";
+  }
+  EXPECT_EQ(ScaledFont(*FallbackFont(), 32), nullptr);  // no face to render again
+}
+
 TEST(MenuFont, GlyphsMatchFreeTypeRendering) {
   const Font font = LoadFont(kMenuFont, 24);
   ASSERT_TRUE(font);
