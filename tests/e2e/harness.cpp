@@ -93,6 +93,29 @@ int ChannelShift(unsigned long mask) {
   return shift;
 }
 
+// Ends a child that was asked to stop with SIGTERM, killing it when it
+// outlives `grace`.
+void StopChild(pid_t pid, Ms grace) {
+  kill(pid, SIGTERM);
+  const auto deadline = Clock::now() + grace;
+  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    SleepFor(Ms(2));
+  }
+}
+
+// stdin from /dev/null, stdout and stderr to `log`, nothing else inherited.
+void RedirectToLog(posix_spawn_file_actions_t* actions, const fs::path& log) {
+  posix_spawn_file_actions_addopen(actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(actions, 1, 2);
+  posix_spawn_file_actions_addclosefrom_np(actions, 3);
+}
+
 std::string SafeFileName(std::string name) {
   for (char& c : name) {
     if (c == '/' || c == ' ' || c == ':') c = '_';
@@ -212,7 +235,7 @@ void StagedProgram::InstallProbeGame(const std::string& dir, const std::string& 
 
 // ---- The X server ---------------------------------------------------------
 
-Xvfb::Xvfb(const fs::path& logFile) {
+Xvfb::Xvfb(const fs::path& logFile, ScreenSize size) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     error_ = "pipe failed";
@@ -226,8 +249,9 @@ Xvfb::Xvfb(const fs::path& logFile) {
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+  const std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
   const std::vector<std::string> argv = {FindExecutable("Xvfb"), "-displayfd", "3", "-noreset",
-                                         "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+                                         "-screen", "0", screen, "-nolisten", "tcp"};
   pid_ = Spawn(argv, CurrentEnvironment(), &actions, nullptr, error_);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
@@ -263,17 +287,92 @@ Xvfb::Xvfb(const fs::path& logFile) {
 
 Xvfb::~Xvfb() {
   if (display_ != nullptr) XCloseDisplay(display_);
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  const auto deadline = Clock::now() + Ms(3000);
-  while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      break;
-    }
-    SleepFor(Ms(2));
+  if (pid_ > 0) StopChild(pid_, Ms(3000));
+}
+
+int RunTool(const std::vector<std::string>& argv, const std::string& display, const fs::path& log,
+            Ms timeout) {
+  std::vector<std::string> env = CurrentEnvironment();
+  SetVariable(env, "DISPLAY", display);
+  std::vector<std::string> resolved = argv;
+  resolved[0] = FindExecutable(argv[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  RedirectToLog(&actions, log);
+  std::string error;
+  const pid_t pid = Spawn(resolved, env, &actions, nullptr, error);
+  posix_spawn_file_actions_destroy(&actions);
+  if (pid <= 0) {
+    WriteFile(log, error);
+    return 127;
   }
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeout, Ms(2));
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return kTimedOut;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+WindowManager::WindowManager(const std::string& display, const fs::path& home,
+                             const std::string& rcXml) {
+  const fs::path config = home / ".config";
+  fs::create_directories(config / "openbox");
+  fs::create_directories(home / ".cache");
+  fs::create_directories(home / ".local/share");
+  WriteFile(config / "openbox/rc.xml", rcXml);
+
+  std::vector<std::string> env = CurrentEnvironment();
+  SetVariable(env, "DISPLAY", display);
+  SetVariable(env, "HOME", home.string());
+  SetVariable(env, "XDG_CONFIG_HOME", config.string());
+  SetVariable(env, "XDG_CACHE_HOME", (home / ".cache").string());
+  SetVariable(env, "XDG_DATA_HOME", (home / ".local/share").string());
+  SetVariable(env, "SESSION_MANAGER", std::nullopt);
+  const std::vector<std::string> argv = {FindExecutable("openbox"), "--sm-disable", "--config-file",
+                                         (config / "openbox/rc.xml").string()};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  RedirectToLog(&actions, home / "openbox.log");
+  pid_ = Spawn(argv, env, &actions, nullptr, error_);
+  posix_spawn_file_actions_destroy(&actions);
+  if (pid_ <= 0) return;
+
+  // A connection of our own, so the wait does not disturb the test's.
+  Display* watcher = XOpenDisplay(display.c_str());
+  if (watcher == nullptr) {
+    error_ = "cannot connect to " + display + " to watch the window manager";
+    return;
+  }
+  bool exited = false;
+  const bool managing = WaitUntil(
+      [&] {
+        exited = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        return exited || SupportingWmCheck(watcher) != 0;
+      },
+      Ms(10000), Ms(10)) && !exited;
+  XCloseDisplay(watcher);
+  if (exited) pid_ = -1;
+  if (!managing) {
+    error_ = std::string(exited ? "openbox ended" : "openbox did not announce itself within 10 s") +
+             "; its log:\n" + ReadFile(home / "openbox.log");
+  }
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) StopChild(pid_, Ms(3000));
+}
+
+Window SupportingWmCheck(Display* display) {
+  const std::vector<long> root =
+      WindowProperty32(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", "WINDOW");
+  if (root.size() != 1) return 0;
+  const auto check = static_cast<Window>(root[0]);
+  const std::vector<long> self =
+      WindowProperty32(display, check, "_NET_SUPPORTING_WM_CHECK", "WINDOW");
+  return self.size() == 1 && static_cast<Window>(self[0]) == check ? check : 0;
 }
 
 // ---- The program under test -----------------------------------------------
@@ -476,6 +575,38 @@ SizeHints NormalHints(Display* display, Window window) {
   return result;
 }
 
+std::vector<long> WindowProperty32(Display* display, Window window, const char* name,
+                                   const char* type) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> items;
+  if (XGetWindowProperty(display, window, Intern(display, name), 0, 1024, False,
+                         Intern(display, type), &actualType, &format, &count, &after,
+                         &data) != Success) {
+    return items;
+  }
+  // Xlib hands 32-bit items over as longs.
+  if (data != nullptr && format == 32 && actualType == Intern(display, type)) {
+    const long* values = reinterpret_cast<const long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data != nullptr) XFree(data);
+  return items;
+}
+
+std::vector<std::string> WindowAtomNames(Display* display, Window window, const char* name) {
+  std::vector<std::string> names;
+  for (const long atom : WindowProperty32(display, window, name, "ATOM")) {
+    char* text = XGetAtomName(display, static_cast<Atom>(atom));
+    if (text == nullptr) continue;
+    names.emplace_back(text);
+    XFree(text);
+  }
+  return names;
+}
+
 // ---- Screen ---------------------------------------------------------------
 
 RgbImage ReadScreen(Display* display, int x, int y, int width, int height) {
@@ -616,7 +747,7 @@ std::vector<std::vector<std::string>> ReadOpenerCalls(const fs::path& log) {
 
 void E2eTest::SetUp() {
   temp_ = std::make_unique<TempDir>();
-  xvfb_ = std::make_unique<Xvfb>(temp() / "xvfb.log");
+  xvfb_ = std::make_unique<Xvfb>(temp() / "xvfb.log", XvfbScreen());
   ASSERT_TRUE(xvfb_->ok()) << xvfb_->error();
   stage_ = std::make_unique<StagedProgram>(temp());
   elsewhere_ = temp() / "elsewhere";
@@ -631,9 +762,37 @@ void E2eTest::SetUp() {
 void E2eTest::TearDown() {
   // The program before its display, or it dies of a lost connection.
   program_.reset();
+  windowManager_.reset();
   xvfb_.reset();
   stage_.reset();
   temp_.reset();
+}
+
+void E2eTest::SetXftDpi(const std::string& dpi) {
+  const fs::path resources = temp() / "resources";
+  WriteFile(resources, "Xft.dpi: " + dpi + "\n");
+  const fs::path log = temp() / "xrdb.log";
+  const int exit = RunTool({"xrdb", "-nocpp", "-merge", resources.string()}, xvfb_->name(), log,
+                           Ms(10000));
+  ASSERT_EQ(exit, 0) << "xrdb " << DescribeExit(exit) << ": " << ReadFile(log);
+}
+
+// Nothing but what the tests rely on: new windows take the focus, and no key
+// is bound, so every key reaches the program.
+constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <theme><name>Clearlooks</name></theme>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+)";
+
+void E2eTest::StartWindowManager() {
+  windowManager_ = std::make_unique<WindowManager>(xvfb_->name(), temp() / "wm-home", kOpenboxConfig);
+  ASSERT_TRUE(windowManager_->ok()) << windowManager_->error();
 }
 
 ProgramOptions E2eTest::DefaultOptions() const {
@@ -674,7 +833,8 @@ std::string E2eTest::SaveBeside(const RgbImage& image, const std::string& label)
 }
 
 std::string E2eTest::SaveScreenshot(const std::string& label) const {
-  return SaveBeside(ReadScreen(dpy(), 0, 0, kScreenWidth, kScreenHeight), label);
+  const Screen* screen = DefaultScreenOfDisplay(dpy());
+  return SaveBeside(ReadScreen(dpy(), 0, 0, WidthOfScreen(screen), HeightOfScreen(screen)), label);
 }
 
 std::string E2eTest::ProgramOutput() const {

@@ -95,11 +95,16 @@ class StagedProgram {
 
 // ---- The X server ---------------------------------------------------------
 
-// `Xvfb -displayfd` on a free display, 1024 x 768 x 24, with a connection
+struct ScreenSize {
+  int width = 1024;
+  int height = 768;
+};
+
+// `Xvfb -displayfd` on a free display, width x height x 24, with a connection
 // open to it. Stopped and reaped on destruction.
 class Xvfb {
  public:
-  explicit Xvfb(const fs::path& logFile);
+  explicit Xvfb(const fs::path& logFile, ScreenSize size = {});
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
@@ -115,6 +120,36 @@ class Xvfb {
   std::string name_;
   std::string error_;
 };
+
+// Runs a command-line tool to its end with DISPLAY set to `display`, its
+// output to `log`; the exit code (as Program::WaitForExit gives it), or
+// kTimedOut when it had to be killed. A tool that cannot start gives 127.
+int RunTool(const std::vector<std::string>& argv, const std::string& display, const fs::path& log,
+            Ms timeout);
+
+// Openbox, Debian's, managing a private Xvfb: started with a HOME and XDG
+// folders of its own under `home` and the given rc.xml, so no person's
+// configuration can reach it, and no session manager. ok() once it has
+// announced itself on the root window (_NET_SUPPORTING_WM_CHECK).
+// Stopped and reaped on destruction, which must come before the server's.
+class WindowManager {
+ public:
+  WindowManager(const std::string& display, const fs::path& home, const std::string& rcXml);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string error_;
+};
+
+// The window a running window manager names in _NET_SUPPORTING_WM_CHECK, when
+// that window names itself too (as the EWMH asks); 0 when none does.
+Window SupportingWmCheck(Display* display);
 
 // ---- The program under test -----------------------------------------------
 
@@ -192,6 +227,12 @@ Window WaitForWindow(Display* display, const std::function<bool(Window)>& match,
 Window FindWindowByTitle(Display* display, const std::string& title, Ms timeout);
 Geometry ClientGeometry(Display* display, Window window);
 SizeHints NormalHints(Display* display, Window window);
+// A window property of 32-bit items (CARDINAL, ATOM, or a type of its own
+// such as _MOTIF_WM_HINTS); empty when the window has none of that type.
+std::vector<long> WindowProperty32(Display* display, Window window, const char* name,
+                                   const char* type);
+// The names of the atoms in an ATOM-list property (e.g. _NET_WM_STATE).
+std::vector<std::string> WindowAtomNames(Display* display, Window window, const char* name);
 bool WaitUntil(const std::function<bool()>& condition, Ms timeout, Ms poll = Ms(5));
 
 // ---- Screen ---------------------------------------------------------------
@@ -248,6 +289,17 @@ class E2eTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The Xvfb's screen; a fixture asks for another size by overriding it.
+  virtual ScreenSize XvfbScreen() const { return {kScreenWidth, kScreenHeight}; }
+
+  // Sets the desktop's scale as desktops do: `Xft.dpi: <dpi>` merged into the
+  // server's resources with xrdb (no preprocessor). Fails the test when xrdb
+  // fails.
+  void SetXftDpi(const std::string& dpi);
+  // Starts openbox on this test's Xvfb and waits until it manages windows;
+  // it ends with the test, before the server. Fails the test when it does not.
+  void StartWindowManager();
+
   Display* dpy() const { return xvfb_->display(); }
   const StagedProgram& stage() const { return *stage_; }
   const fs::path& temp() const { return temp_->path(); }
@@ -281,6 +333,7 @@ class E2eTest : public ::testing::Test {
  private:
   std::unique_ptr<TempDir> temp_;
   std::unique_ptr<Xvfb> xvfb_;
+  std::unique_ptr<WindowManager> windowManager_;
   std::unique_ptr<StagedProgram> stage_;
   std::unique_ptr<Program> program_;
   fs::path elsewhere_;

@@ -18,6 +18,7 @@
 #include "platform/backend/picture_data.h"
 #include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/virtual_pads.h"
 
 namespace e2e {
 namespace {
@@ -58,7 +59,6 @@ constexpr int kRingSideColumn = 4;
 
 constexpr Ms kQuietPeriod{300};
 constexpr Ms kBetweenPresses{100};
-constexpr Ms kPadTap{100};
 
 int ListY(int index) { return kListTop + kListSpacing * index; }
 
@@ -313,48 +313,6 @@ constexpr int kButtonBack = 4;
 constexpr int kDpadUp = 11;
 constexpr int kDpadDown = 12;
 constexpr int kAxisLeftY = 1;
-
-// The command FIFO of the test build's virtual pads.
-class PadCommands {
- public:
-  explicit PadCommands(const fs::path& path) : path_(path) { mkfifo(path.c_str(), 0600); }
-  ~PadCommands() {
-    if (fd_ >= 0) close(fd_);
-  }
-  PadCommands(const PadCommands&) = delete;
-  PadCommands& operator=(const PadCommands&) = delete;
-
-  const fs::path& path() const { return path_; }
-
-  // Waits for the menu's reading end; false when it never opens.
-  bool Connect() {
-    // A write after the menu has ended must fail, not kill the test.
-    signal(SIGPIPE, SIG_IGN);
-    WaitUntil([&] { return (fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; },
-              Ms(5000), Ms(10));
-    if (fd_ < 0) return false;
-    fcntl(fd_, F_SETFL, 0);
-    return true;
-  }
-
-  void Send(const std::string& line) {
-    const std::string text = line + "\n";
-    ASSERT_EQ(write(fd_, text.data(), text.size()), ssize_t(text.size())) << "pad command " << line;
-  }
-
-  // Held long enough for the menu's pump to see it: a pad is polled, so a
-  // press let go before the next poll would be lost.
-  void Tap(int pad, int button) {
-    Send("button " + std::to_string(pad) + " " + std::to_string(button) + " 1");
-    std::this_thread::sleep_for(kPadTap);
-    Send("button " + std::to_string(pad) + " " + std::to_string(button) + " 0");
-    std::this_thread::sleep_for(kPadTap);
-  }
-
- private:
-  fs::path path_;
-  int fd_ = -1;
-};
 
 class VirtualPadTest : public KeysAndPadsTest {
  protected:

@@ -1,0 +1,502 @@
+// The menu at the desktop's scale, seen from outside: the window's size for
+// each Xft.dpi and screen, and at a scale of 2 the pixels that matter (the
+// 2x art, the panel, a hovered button, the pointer block, sharp text) and
+// clicks at twice the positions selecting and launching as at 1x.
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <tuple>
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/font_data.h"
+#include "platform/font.h"
+#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/scaled_frame.h"
+
+namespace e2e {
+namespace {
+
+constexpr ScreenSize kBigScreen{3840, 2160};
+constexpr Ms kTintTimeout{2000};
+
+// ---- The scale rule -------------------------------------------------------
+
+struct ScaleCase {
+  const char* name;
+  ScreenSize screen;
+  const char* dpi;  // Xft.dpi as set with xrdb; null: not set at all
+  int scale;
+};
+
+const ScaleCase kScaleCases[] = {
+    {"NoXftDpi", kBigScreen, nullptr, 1},
+    {"Dpi96", kBigScreen, "96", 1},
+    {"Dpi143BelowTheThreshold", kBigScreen, "143", 1},
+    {"Dpi144RoundsDownToOne", kBigScreen, "144", 1},
+    {"Dpi191", kBigScreen, "191", 1},
+    {"Dpi192", kBigScreen, "192", 2},
+    {"Dpi288", kBigScreen, "288", 3},
+    {"Dpi384LoweredToThreeSince2400RowsDoNotFit", kBigScreen, "384", 3},
+    {"Dpi192On1920x1200FitsExactly", {1920, 1200}, "192", 2},
+    {"Dpi192On1600x1199OneRowShort", {1600, 1199}, "192", 1},
+    {"Dpi192On1024x768", {1024, 768}, "192", 1},
+    {"DpiNotANumber", kBigScreen, "large", 1},
+};
+
+void PrintTo(const ScaleCase& scale, std::ostream* out) { *out << scale.name; }
+
+class DesktopScaleTest : public E2eTest, public ::testing::WithParamInterface<ScaleCase> {
+ protected:
+  ScreenSize XvfbScreen() const override { return GetParam().screen; }
+};
+
+TEST_P(DesktopScaleTest, WindowIsTheLargestWholeScaleThatFitsFixedAndCentred) {
+  const ScaleCase& scale = GetParam();
+  if (scale.dpi != nullptr) {
+    ASSERT_NO_FATAL_FAILURE(SetXftDpi(scale.dpi));
+  }
+  StartProgram();
+  const Window window = WaitForMenuWindow();
+  ASSERT_NE(window, 0u);
+
+  const Geometry expected{(scale.screen.width - kWidth * scale.scale) / 2,
+                          (scale.screen.height - kHeight * scale.scale) / 2, kWidth * scale.scale,
+                          kHeight * scale.scale};
+  Geometry seen;
+  WaitUntil(
+      [&] {
+        seen = ClientGeometry(dpy(), window);
+        return seen.width == expected.width && seen.height == expected.height &&
+               seen.x == expected.x && seen.y == expected.y;
+      },
+      Ms(3000));
+  EXPECT_EQ(seen.width, expected.width);
+  EXPECT_EQ(seen.height, expected.height);
+  EXPECT_EQ(seen.x, expected.x) << "centred";
+  EXPECT_EQ(seen.y, expected.y) << "centred";
+  const SizeHints hints = NormalHints(dpy(), window);
+  const std::pair size{expected.width, expected.height};
+  EXPECT_EQ(hints.min, size) << "the size is fixed";
+  EXPECT_EQ(hints.max, size) << "the size is fixed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DesktopScaleTest, ::testing::ValuesIn(kScaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Scale 2 on a 3840 x 2160 screen --------------------------------------
+
+// The panel: x 92..387, y 140..315 at 1x; its corners and the frame that the
+// idle panel's picture leaves green.
+constexpr Rgb kPanelGreen{45, 119, 61};
+const std::pair<int, int> kPanelPoints[] = {{92, 140}, {387, 140}, {92, 315}, {387, 315},
+                                            {95, 230}, {384, 230}, {240, 143}, {240, 312}};
+// Just outside the panel's top-left corner, where no shadow layer reaches.
+constexpr int kBeyondPanelX = 91;
+constexpr int kBeyondPanelY = 140;
+
+// Background spots clear of everything drawn over it: the lamp post, the
+// tent, the moon, the wheel's hub, the meadow, the corners.
+const std::pair<int, int> kBackgroundSpots[] = {{38, 450},  {440, 300}, {750, 60}, {752, 213},
+                                                {450, 560}, {2, 2},     {797, 597}};
+
+// Where nothing is drawn over the background in the idle screen: right of
+// the list, between the panel and the list, below everything, above the title.
+struct Area {
+  int left, top, right, bottom;  // inclusive, logical
+};
+const Area kBareBackground[] = {
+    {700, 0, 799, 599}, {395, 145, 485, 560}, {0, 565, 799, 599}, {0, 0, 485, 35}};
+
+// The logical pixels of the bare background where the 2x art differs most
+// from the 1x picture stretched: only drawing the art itself shows there.
+std::vector<std::pair<int, int>> WhereTheArtIsItsOwn(const RgbImage& art, const RgbImage& stretched,
+                                                     std::size_t count) {
+  std::vector<std::tuple<int, int, int>> differences;  // (difference, x, y)
+  for (const Area& area : kBareBackground) {
+    for (int y = area.top; y <= area.bottom; ++y) {
+      for (int x = area.left; x <= area.right; ++x) {
+        int worst = 0;
+        for (int d = 0; d < 4; ++d) {
+          const Rgb a = art.At(2 * x + d % 2, 2 * y + d / 2);
+          const Rgb b = stretched.At(2 * x + d % 2, 2 * y + d / 2);
+          worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+        differences.emplace_back(worst, x, y);
+      }
+    }
+  }
+  std::partial_sort(differences.begin(), differences.begin() + count, differences.end(),
+                    std::greater<>());
+  std::vector<std::pair<int, int>> spots;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::get<0>(differences[i]) > 24) spots.emplace_back(std::get<1>(differences[i]), std::get<2>(differences[i]));
+  }
+  return spots;
+}
+
+// The panel's pictures are centred on (240, 228); this point of them (above
+// the idle picture's lettering) tells them apart.
+constexpr int kProbeX = 240;
+constexpr int kProbeY = 200;
+constexpr int kPanelX = 240;
+constexpr int kPanelY = 228;
+constexpr int kLaunchX = 240;
+constexpr int kLaunchClickY = 540;
+constexpr Rgb kBoxInside{16, 64, 16};
+constexpr int kBoxInsideX = 400;
+constexpr int kBoxInsideY = 220;
+
+class DoubleScaleTest : public E2eTest {
+ protected:
+  static constexpr int kScale = 2;
+
+  ScreenSize XvfbScreen() const override { return kBigScreen; }
+
+  void SetUp() override {
+    E2eTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(SetXftDpi("192"));
+    for (const CatalogueGame& game : kGames) stage().InstallProbeGame(game.dir, game.exe);
+    probeRecord_ = temp() / "probe-record.txt";
+  }
+
+  // Starts the menu and waits for a 1600 x 1200 window with the pointer
+  // block drawn on the background; 0 when that never shows.
+  Window StartMenu() {
+    ProgramOptions options = DefaultOptions();
+    options.env.emplace_back("PROBE_OUT", probeRecord_.string());
+    StartProgram(options);
+    const Window window = WaitForMenuWindow();
+    if (window == 0) return 0;
+    Geometry geometry;
+    WaitUntil(
+        [&] {
+          geometry = ClientGeometry(dpy(), window);
+          return geometry.width == kScale * kWidth && geometry.height == kScale * kHeight;
+        },
+        Ms(3000));
+    EXPECT_EQ(geometry.width, kScale * kWidth) << "Xft.dpi 192 asks for a scale of 2";
+    EXPECT_EQ(geometry.height, kScale * kHeight) << "Xft.dpi 192 asks for a scale of 2";
+    if (geometry.width != kScale * kWidth || geometry.height != kScale * kHeight) return 0;
+    const auto shown = PointerShownAt(window, kNeutralX, kNeutralY);
+    EXPECT_TRUE(shown);
+    return shown ? window : 0;
+  }
+
+  // Moves the pointer onto the middle of logical pixel (x, y) and waits for
+  // the frame that shows the pointer block there. That frame may still wear
+  // the tints of the previous position: tints are awaited, not read once.
+  ::testing::AssertionResult PointerShownAt(Window window, int x, int y) {
+    MovePointer(dpy(), window, kScale * x + kScale / 2, kScale * y + kScale / 2);
+    return WindowPixelBecomes(window, kScale * x, kScale * y, kPointerPixel, 0);
+  }
+
+  Rgb PixelOf(Window window, int x, int y) const {
+    const Geometry origin = ClientGeometry(dpy(), window);
+    return ReadPixel(dpy(), origin.x + x, origin.y + y);
+  }
+
+  // Every pixel of logical pixel (x, y)'s 2 x 2 block becomes what `expected`
+  // gives for its window position.
+  template <typename Expected>
+  ::testing::AssertionResult BlockBecomes(Window window, int x, int y, Expected expected,
+                                          Ms timeout = Ms(3000)) const {
+    for (int dy = 0; dy < kScale; ++dy) {
+      for (int dx = 0; dx < kScale; ++dx) {
+        const int wx = kScale * x + dx, wy = kScale * y + dy;
+        auto result = WindowPixelBecomes(window, wx, wy, expected(wx, wy), kTolerance, timeout);
+        if (!result) return result << " (logical pixel " << x << ", " << y << ")";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  std::optional<DoubledPicture> Doubled(const fs::path& relative) const {
+    auto picture = LoadDoubled(stage().dir() / "menu", relative);
+    EXPECT_TRUE(picture.has_value()) << "menu/" << relative << " does not decode";
+    if (picture && !picture->fromArt) {
+      std::cout << "note: no usable menu/2x/" << relative.string()
+                << "; comparing with the 1x picture sampled bilinearly\n";
+    }
+    return picture;
+  }
+
+  // The doubled picture's pixel at window (wx, wy) for a picture centred on
+  // the panel.
+  static Rgb PanelPictureAt(const DoubledPicture& picture, int wx, int wy) {
+    const int left = kScale * kPanelX - picture.image.width / 2;
+    const int top = kScale * kPanelY - picture.image.height / 2;
+    return picture.image.At(wx - left, wy - top);
+  }
+
+  ::testing::AssertionResult PanelShows(Window window, const fs::path& relative) {
+    const auto picture = Doubled(relative);
+    if (!picture) return ::testing::AssertionFailure() << relative << " does not decode";
+    return BlockBecomes(window, kProbeX, kProbeY,
+                        [&](int wx, int wy) { return PanelPictureAt(*picture, wx, wy); });
+  }
+
+  const fs::path& probeRecord() const { return probeRecord_; }
+
+ private:
+  fs::path probeRecord_;
+};
+
+TEST_F(DoubleScaleTest, WindowShowsTheDoubleSizeArtPanelAndPointerBlock) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const Geometry geometry = ClientGeometry(dpy(), window);
+  EXPECT_EQ(geometry.x, (kBigScreen.width - kScale * kWidth) / 2) << "centred";
+  EXPECT_EQ(geometry.y, (kBigScreen.height - kScale * kHeight) / 2) << "centred";
+
+  const auto splash = Doubled("splash1.png");
+  ASSERT_TRUE(splash.has_value());
+  ASSERT_EQ(splash->image.width, kScale * kWidth);
+  const auto background = [&](int wx, int wy) { return splash->image.At(wx, wy); };
+  for (const auto& [x, y] : kBackgroundSpots) {
+    EXPECT_TRUE(BlockBecomes(window, x, y, background)) << "the background";
+  }
+  if (splash->fromArt) {
+    const auto single = LoadPngFile(stage().dir() / "menu/splash1.png");
+    ASSERT_TRUE(single.has_value());
+    const auto own = WhereTheArtIsItsOwn(splash->image, BilinearDouble(*single), 8);
+    EXPECT_EQ(own.size(), 8u) << "menu/2x/splash1.png is the 1x picture stretched";
+    for (const auto& [x, y] : own) {
+      EXPECT_TRUE(BlockBecomes(window, x, y, background)) << "the 2x art, not the 1x picture stretched";
+    }
+  }
+
+  const auto green = [](int, int) { return kPanelGreen; };
+  for (const auto& [x, y] : kPanelPoints) EXPECT_TRUE(BlockBecomes(window, x, y, green)) << "the panel";
+  EXPECT_TRUE(BlockBecomes(window, kBeyondPanelX, kBeyondPanelY, background))
+      << "the panel ends on a logical pixel's edge";
+
+  // The pointer block covers exactly the logical pixel under the pointer.
+  const int bx = kScale * kNeutralX, by = kScale * kNeutralY;
+  EXPECT_TRUE(BlockBecomes(window, kNeutralX, kNeutralY, [](int, int) { return kPointerPixel; }));
+  const std::pair<int, int> beside[] = {{bx - 1, by}, {bx + 2, by + 1}, {bx, by - 1}, {bx + 1, by + 2}};
+  for (const auto& [wx, wy] : beside) {
+    EXPECT_TRUE(WindowPixelBecomes(window, wx, wy, splash->image.At(wx, wy), kTolerance, Ms(0)))
+        << "beside the pointer block";
+  }
+}
+
+struct HoverCase {
+  const char* where;
+  int x;  // window pixels
+  int y;
+  int hovered;  // the one darkened button, or -1 for none
+};
+
+// Window pixel (x, y) is logical (x / 2, y / 2): the test areas' edges at 1x
+// (x 490..689, rows 48..95 for the first button) fall between two window
+// columns or rows.
+const HoverCase kDoubleHover[] = {
+    {"centre of the first button", 1180, 136, 0},
+    {"leftmost window column of its test area", 980, 136, 0},
+    {"one column further left", 979, 136, -1},
+    {"rightmost window column of its test area", 1379, 136, 0},
+    {"one column further right", 1380, 136, -1},
+    {"top window row of its test area", 1180, 96, 0},
+    {"one row higher", 1180, 95, -1},
+    {"bottom window row of its test area", 1180, 191, 0},
+    {"between the first and second test areas", 1180, 192, -1},
+    {"centre of the last button", 1180, 1036, 9},
+};
+
+TEST_F(DoubleScaleTest, ListButtonsDarkenForTheLogicalPixelUnderThePointer) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const auto bodyOf = [&](int index) {
+    return std::pair{kScale * (kListX + kListBodyDx), kScale * (ListY(index) + kListBodyDy)};
+  };
+  std::vector<Rgb> untinted;
+  for (int i = 0; i < 10; ++i) untinted.push_back(PixelOf(window, bodyOf(i).first, bodyOf(i).second));
+  ASSERT_FALSE(Near(Darkened(untinted[0]), untinted[0], kTolerance)) << "too dark to show the tint";
+
+  for (const HoverCase& hover : kDoubleHover) {
+    SCOPED_TRACE(std::string(hover.where) + " (" + std::to_string(hover.x) + ", " +
+                 std::to_string(hover.y) + ")");
+    MovePointer(dpy(), window, hover.x, hover.y);
+    ASSERT_TRUE(WindowPixelBecomes(window, hover.x / 2 * 2, hover.y / 2 * 2, kPointerPixel, 0));
+    for (const int i : {0, 1, 8, 9}) {
+      const Rgb expected = i == hover.hovered ? Darkened(untinted[i]) : untinted[i];
+      EXPECT_TRUE(WindowPixelBecomes(window, bodyOf(i).first, bodyOf(i).second, expected,
+                                     kTolerance, kTintTimeout))
+          << "button " << i << (i == hover.hovered ? " darkened" : " untinted");
+    }
+  }
+}
+
+// ---- Text -----------------------------------------------------------------
+
+struct TextCase {
+  const char* what;
+  const char* text;
+  int pixelSize;  // at 1x
+  int centreX;    // logical; the text is centred there as the menu centres it
+  int centreY;
+};
+
+// White texts over grounds with no white in them: a list label on its
+// button, the idle heading over its dark-green shadow, the share caption.
+const TextCase kTexts[] = {
+    {"the first list label", "Viking Pogo Derby", 18, 590, 68},
+    {"the idle heading", "Select a Game", 24, 232, 382},
+    {"the share caption", "Share on Twitter", 14, 240, 467},
+};
+
+// Where one glyph's coverage lands in the window.
+struct PlacedGlyph {
+  char32_t code;
+  int x;
+  int y;
+  const platform::Glyph* glyph;
+};
+
+// The glyphs of a text drawn centred as the menu centres it at 1x, from the
+// font rasterised at `scale` times the size, each placed on its 1x pen
+// position (a point on the baseline) times the scale. The scaled font's own
+// ascender is rounded apart from the 1x one's, so the line box's top is not
+// simply scaled: the baseline is.
+std::vector<PlacedGlyph> PlaceScaled(const platform::FontData& single,
+                                     const platform::FontData& scaled, int scale,
+                                     const TextCase& text) {
+  const int left = int(std::floor(text.centreX - platform::MeasureText(single, text.text) / 2.0));
+  const int top = int(std::floor(text.centreY - single.lineHeight / 2.0));
+  std::vector<PlacedGlyph> placed;
+  platform::LayOutText(single, text.text, [&](const platform::Glyph& glyph, int x, int) {
+    const int pen = x - glyph.left;
+    const platform::Glyph* big = platform::FindGlyph(scaled, glyph.code);
+    if (big == nullptr || big->width == 0) return;
+    const int baseline = scale * (top + single.ascender);
+    placed.push_back({glyph.code, scale * (left + pen) + big->left,
+                      baseline - (scaled.ascender - big->top), big});
+  });
+  return placed;
+}
+
+bool Whitish(Rgb pixel) { return pixel.r >= 200 && pixel.g >= 200 && pixel.b >= 200; }
+
+// Pixels of a glyph's box where the screen contradicts its coverage: full
+// coverage not white, or no coverage yet whitish. Partial coverage blends and
+// is not judged.
+int Contradictions(const RgbImage& screen, const platform::FontData& font, const PlacedGlyph& at,
+                   int dx, int dy, int* judged = nullptr) {
+  int wrong = 0;
+  for (int row = 0; row < at.glyph->height; ++row) {
+    for (int column = 0; column < at.glyph->width; ++column) {
+      const std::uint8_t coverage =
+          font.atlas[std::size_t(at.glyph->atlasY + row) * font.atlasWidth + at.glyph->atlasX + column];
+      if (coverage != 0 && coverage != 255) continue;
+      const Rgb pixel = screen.At(at.x + column + dx, at.y + row + dy);
+      if (judged) ++*judged;
+      if (coverage == 255 ? !Near(pixel, {255, 255, 255}, kTolerance) : Whitish(pixel)) ++wrong;
+    }
+  }
+  return wrong;
+}
+
+// For a glyph that does not match: the shift that would match it best.
+std::string BestShift(const RgbImage& screen, const platform::FontData& font, const PlacedGlyph& at) {
+  int best = INT_MAX, bestDx = 0, bestDy = 0;
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int wrong = Contradictions(screen, font, at, dx, dy);
+      if (wrong < best) best = wrong, bestDx = dx, bestDy = dy;
+    }
+  }
+  return "best at a shift of (" + std::to_string(bestDx) + ", " + std::to_string(bestDy) + ") with " +
+         std::to_string(best) + " wrong";
+}
+
+// Each text at 2x is FreeType's own rasterisation at twice the pixel size on
+// twice the 1x pen positions: its fully covered pixels white, its uncovered
+// ones not. A 1x text stretched (nearest or bilinear) fails this along every
+// curve and diagonal, and has no full white at the thin strokes at all.
+TEST_F(DoubleScaleTest, TextIsRasterisedAtTwiceTheSizeOnTwiceThePenPositions) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const std::string fontFile = (stage().dir() / "menu/trebucbd.ttf").string();
+  const Geometry origin = ClientGeometry(dpy(), window);
+
+  for (const TextCase& text : kTexts) {
+    SCOPED_TRACE(std::string(text.what) + " \"" + text.text + "\"");
+    const platform::Font single = platform::LoadFont(fontFile, text.pixelSize);
+    const platform::Font doubled = platform::LoadFont(fontFile, kScale * text.pixelSize);
+    ASSERT_TRUE(single && doubled) << fontFile << " does not load";
+    ASSERT_EQ(doubled->pixelSize, kScale * text.pixelSize);
+    const std::vector<PlacedGlyph> glyphs = PlaceScaled(*single, *doubled, kScale, text);
+    ASSERT_FALSE(glyphs.empty());
+
+    // The screen around the text, read again until it matches or time runs out.
+    const int margin = 8;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const PlacedGlyph& glyph : glyphs) {
+      left = std::min(left, glyph.x - margin);
+      top = std::min(top, glyph.y - margin);
+      right = std::max(right, glyph.x + glyph.glyph->width + margin);
+      bottom = std::max(bottom, glyph.y + glyph.glyph->height + margin);
+    }
+    const int width = right - left, height = bottom - top;
+    std::vector<PlacedGlyph> local = glyphs;
+    for (PlacedGlyph& glyph : local) glyph.x -= left, glyph.y -= top;
+    RgbImage screen;
+    int wrong = 0, judged = 0;
+    WaitUntil(
+        [&] {
+          screen = ReadScreen(dpy(), origin.x + left, origin.y + top, width, height);
+          wrong = judged = 0;
+          for (const PlacedGlyph& glyph : local) wrong += Contradictions(screen, *doubled, glyph, 0, 0, &judged);
+          return wrong == 0;
+        },
+        Ms(3000), Ms(50));
+    EXPECT_GT(judged, 200) << "too few pixels judged to tell sharp text from stretched";
+    if (wrong == 0) continue;
+    std::ostringstream glyphReport;
+    for (const PlacedGlyph& glyph : local) {
+      const int bad = Contradictions(screen, *doubled, glyph, 0, 0);
+      if (bad == 0) continue;
+      glyphReport << "\n  glyph U+" << std::hex << unsigned(glyph.code) << std::dec << " at window ("
+                  << glyph.x + left << ", " << glyph.y + top << "): " << bad << " wrong, "
+                  << BestShift(screen, *doubled, glyph);
+    }
+    ADD_FAILURE() << wrong << " of " << judged << " judged pixels contradict the 2x rasterisation"
+                  << glyphReport.str() << "\nthe text's surroundings saved to "
+                  << SaveBeside(screen, std::string("text-") + text.what);
+  }
+}
+
+// ---- Clicks ---------------------------------------------------------------
+
+TEST_F(DoubleScaleTest, ClicksAtTwiceThePositionsSelectAndLaunch) {
+  constexpr int kLaunched = 3;
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PanelShows(window, "previews/blurb.png")) << "the menu starts with the idle panel";
+
+  ASSERT_TRUE(PointerShownAt(window, kListX, ListY(kLaunched)));
+  Click(dpy(), Button1);
+  ASSERT_TRUE(PanelShows(window, fs::path("previews") / (std::string(kGames[kLaunched].dir) + ".png")))
+      << "the click must select the game";
+
+  ASSERT_TRUE(PointerShownAt(window, kLaunchX, kLaunchClickY));
+  Click(dpy(), Button1);
+  EXPECT_TRUE(BlockBecomes(window, kBoxInsideX, kBoxInsideY, [](int, int) { return kBoxInside; }))
+      << "the waiting box must show\n" << ProgramOutput();
+  const auto record = WaitForProbeRecord(probeRecord(), Ms(10000));
+  ASSERT_TRUE(record.has_value()) << "the game never started\n" << ProgramOutput();
+  EXPECT_EQ(record->cwd, fs::canonical(stage().dir() / "games" / kGames[kLaunched].dir).string());
+  EXPECT_EQ(record->argv, std::vector<std::string>{std::string("./") + kGames[kLaunched].exe});
+  const int exit = program().WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+}
+
+}  // namespace
+}  // namespace e2e

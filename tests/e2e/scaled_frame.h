@@ -1,0 +1,128 @@
+// What the big-screen tests know of a menu drawn larger than 800 x 600: where
+// a logical pixel lands in a window at a whole scale and in a fullscreen
+// frame with bars, and the menu's pictures as they look at twice the size.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+
+constexpr int kLogicalWidth = 800;
+constexpr int kLogicalHeight = 600;
+
+// Background only: clear of the panel, the list and every test area.
+constexpr int kNeutralX = 300;
+constexpr int kNeutralY = 560;
+
+// List buttons are centred on x = 590, one row every 50 pixels from y = 68;
+// each reacts over x 490..689 and rows (y - 20)..(y + 27). The body point
+// lies above the label, clear of the rounded corners.
+constexpr int kListX = 590;
+constexpr int kListTop = 68;
+constexpr int kListSpacing = 50;
+constexpr int kListLeft = 490;
+constexpr int kListRight = 689;
+constexpr int kListBodyDx = -70;
+constexpr int kListBodyDy = -16;
+
+inline int ListY(int index) { return kListTop + kListSpacing * index; }
+
+// What the hovered-button tint (216, 216, 216) makes of an opaque pixel.
+inline Rgb Darkened(Rgb colour) {
+  const auto scale = [](std::uint8_t channel) { return std::uint8_t((channel * 216 + 127) / 255); };
+  return {scale(colour.r), scale(colour.g), scale(colour.b)};
+}
+
+// Where the 800 x 600 frame lies in a fullscreen window of W x H: scaled by
+// s = min(W / 800, H / 600) to round(800 s) x round(600 s), centred, with
+// black bars around it.
+struct FramePlacement {
+  int x = 0;
+  int y = 0;
+  int width = kLogicalWidth;
+  int height = kLogicalHeight;
+
+  static FramePlacement Fullscreen(int screenWidth, int screenHeight) {
+    const double s = std::min(screenWidth / double(kLogicalWidth), screenHeight / double(kLogicalHeight));
+    FramePlacement frame;
+    frame.width = int(std::lround(kLogicalWidth * s));
+    frame.height = int(std::lround(kLogicalHeight * s));
+    frame.x = (screenWidth - frame.width) / 2;
+    frame.y = (screenHeight - frame.height) / 2;
+    return frame;
+  }
+  // A window at a whole scale: the frame fills it.
+  static FramePlacement Whole(int scale) {
+    return {0, 0, kLogicalWidth * scale, kLogicalHeight * scale};
+  }
+
+  // The first window column (row) that the pointer maps to logical x (y):
+  // logical = floor((window - offset) * 800 / width).
+  int FirstColumnOf(int logicalX) const { return x + CeilDiv(logicalX * width, kLogicalWidth); }
+  int FirstRowOf(int logicalY) const { return y + CeilDiv(logicalY * height, kLogicalHeight); }
+  // The window pixel at the middle of a logical pixel's area.
+  int MiddleColumnOf(int logicalX) const { return x + (2 * logicalX + 1) * width / (2 * kLogicalWidth); }
+  int MiddleRowOf(int logicalY) const { return y + (2 * logicalY + 1) * height / (2 * kLogicalHeight); }
+
+ private:
+  static int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+};
+
+// A menu picture as the menu draws it at twice the size: menu/2x/<path> when
+// that decodes at exactly twice the size of menu/<path>, otherwise the 1x
+// picture sampled bilinearly as a GPU samples it (texel centres, edges
+// clamped). Alpha is dropped: meant for opaque pictures.
+struct DoubledPicture {
+  RgbImage image;
+  bool fromArt = false;  // false: the bilinear stand-in
+};
+
+inline RgbImage BilinearDouble(const RgbImage& source) {
+  RgbImage out{source.width * 2, source.height * 2, {}};
+  out.rgb.resize(std::size_t(out.width) * out.height * 3);
+  // Window pixel X samples the texture at X / 2 - 0.25 in texel centres.
+  const auto taps = [](int at, int size, int& a, int& b, double& weightB) {
+    const double u = at / 2.0 - 0.25;
+    const int low = int(std::floor(u));
+    weightB = u - low;
+    a = std::clamp(low, 0, size - 1);
+    b = std::clamp(low + 1, 0, size - 1);
+  };
+  std::size_t i = 0;
+  for (int y = 0; y < out.height; ++y) {
+    int y0 = 0, y1 = 0;
+    double fy = 0;
+    taps(y, source.height, y0, y1, fy);
+    for (int x = 0; x < out.width; ++x) {
+      int x0 = 0, x1 = 0;
+      double fx = 0;
+      taps(x, source.width, x0, x1, fx);
+      for (int c = 0; c < 3; ++c) {
+        const auto at = [&](int px, int py) {
+          return double(source.rgb[(std::size_t(py) * source.width + px) * 3 + c]);
+        };
+        const double top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
+        const double bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+        out.rgb[i++] = std::uint8_t(std::lround(top * (1 - fy) + bottom * fy));
+      }
+    }
+  }
+  return out;
+}
+
+inline std::optional<DoubledPicture> LoadDoubled(const fs::path& menuDir, const fs::path& relative) {
+  const auto single = LoadPngFile(menuDir / relative);
+  if (!single) return std::nullopt;
+  if (auto art = LoadPngFile(menuDir / "2x" / relative);
+      art && art->width == 2 * single->width && art->height == 2 * single->height) {
+    return DoubledPicture{std::move(*art), true};
+  }
+  return DoubledPicture{BilinearDouble(*single), false};
+}
+
+}  // namespace e2e
