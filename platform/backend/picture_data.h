@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/backend/gpu_resource.h"
@@ -40,6 +41,10 @@ struct PictureData : std::enable_shared_from_this<PictureData> {
 // Decodes a PNG held in memory: every colour type, palette and tRNS become
 // colour and alpha, 16-bit samples become 8-bit. Empty on any fault.
 std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes);
+
+// Reads and decodes a PNG file: empty when it is missing, not a regular
+// file, over 64 MiB or not a picture (DecodePng). Safe on any thread.
+std::optional<Image> ReadPngFile(const std::string& path);
 
 // The mask rule for a picture decoded without alpha: each pure black pixel
 // becomes transparent and takes the truncated average colour of its non-black

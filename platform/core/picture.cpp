@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/backend/picture_data.h"
+#include "platform/backend/picture_prefetch.h"
 
 namespace platform {
 namespace {
@@ -70,10 +71,17 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
 
 }  // namespace
 
-Picture LoadPicture(const std::string& path, int flags) {
+std::optional<Image> ReadPngFile(const std::string& path) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) return nullptr;
-  std::optional<Image> image = DecodePng(*bytes);
+  if (!bytes) return std::nullopt;
+  return DecodePng(*bytes);
+}
+
+Picture LoadPicture(const std::string& path, int flags) {
+  // A prefetch that failed is not trusted with the verdict: the file is read
+  // again here, so a missing or broken file fails as it always has.
+  std::optional<Image> image = TakePrefetchedPicture(path);
+  if (!image) image = ReadPngFile(path);
   if (!image) return nullptr;
   if (flags & kMasked) ApplyMask(*image);
   auto picture = std::make_shared<PictureData>();
