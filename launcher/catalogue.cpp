@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "menu.h"
 #include "platform/picture.h"
@@ -74,9 +75,32 @@ class CatalogueReader {
 // Previews are filtered but not masked, so black in an opaque preview stays black.
 constexpr int kPreviewFlags = platform::kFiltered;
 
+std::string PreviewFile(const GameButton& game) { return "menu/previews/" + game.dir + ".png"; }
+
+// One game's record as the block holds it; its preview is loaded by the caller.
+GameButtonRef ReadGame(CatalogueReader& reader) {
+  GameButtonRef game = GameButton::New();
+  game->label = reader.ReadString();
+  game->dir = reader.ReadString();
+  game->exe = reader.ReadString();
+  game->blurb1 = reader.ReadString();
+  game->blurb2 = reader.ReadString();
+  game->resX = reader.ReadInteger();
+  game->resY = reader.ReadInteger();
+  return game;
+}
+
 }  // namespace
 
 std::span<const CatalogueValue> BuiltInCatalogue() { return kCatalogue; }
+
+std::vector<std::string> CataloguePreviewFiles(std::span<const CatalogueValue> block) {
+  CatalogueReader reader(block);
+  const std::int32_t count = reader.ReadInteger();
+  std::vector<std::string> files;
+  for (std::int32_t i = 0; i < count; ++i) files.push_back(PreviewFile(*ReadGame(reader)));
+  return files;
+}
 
 void LoadGameCatalogueFrom(std::span<const CatalogueValue> block) {
   CatalogueReader reader(block);
@@ -85,15 +109,8 @@ void LoadGameCatalogueFrom(std::span<const CatalogueValue> block) {
   platform::SetAutoMidHandle(true);
   const std::int32_t count = reader.ReadInteger();
   for (std::int32_t i = 0; i < count; ++i) {
-    GameButtonRef game = GameButton::New();
-    game->label = reader.ReadString();
-    game->dir = reader.ReadString();
-    game->exe = reader.ReadString();
-    game->blurb1 = reader.ReadString();
-    game->blurb2 = reader.ReadString();
-    game->resX = reader.ReadInteger();
-    game->resY = reader.ReadInteger();
-    game->preview = platform::LoadPicture("menu/previews/" + game->dir + ".png", kPreviewFlags);
+    GameButtonRef game = ReadGame(reader);
+    game->preview = platform::LoadPicture(PreviewFile(*game), kPreviewFlags);
     game->num = i;
     gameList.push_back(game);
   }

@@ -1,6 +1,10 @@
-// Start-up: the window, the art and fonts, the catalogue, then the frame loop.
+// Start-up: the window (the art decoding meanwhile on a worker), the art and
+// fonts, the catalogue, then the frame loop.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "catalogue.h"
 #include "menu.h"
 #include "platform/draw.h"
 #include "platform/picture.h"
@@ -13,6 +17,14 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr std::uint32_t kPointerColour = 0xFF000099;  // opaque dark blue, ARGB
 const char* const kFontFile = "menu/trebucbd.ttf";
+const char* const kSplashFile = "menu/splash1.png";
+const char* const kButtonFile = "menu/button.png";
+const char* const kButtonPlayFile = "menu/button_play.png";
+const char* const kTitleFile = "menu/title.png";
+const char* const kArrowFile = "menu/arrow.png";
+const char* const kBlurbFile = "menu/previews/blurb.png";
+const char* const kFocusFile = "menu/focus.png";
+const char* const kFocusShareFile = "menu/focus_share.png";
 
 // Every menu picture but the previews is drawn without a test for none, so
 // one that cannot be loaded stops the program here, named.
@@ -20,6 +32,18 @@ Picture LoadMenuPicture(const std::string& path) {
   Picture picture = platform::LoadPicture(path, platform::kAutoPictureFlags);
   if (!picture) platform::FailStartup("the picture " + path + " is missing or damaged");
   return picture;
+}
+
+// Every picture the start-up loads, in the order it loads them. None needs
+// the window, so they are decoded on a worker while the window and its
+// OpenGL context are made; the loads below take them in their usual order.
+std::vector<std::string> StartupPictureFiles() {
+  std::vector<std::string> files = {kSplashFile, kButtonFile, kButtonPlayFile, kTitleFile,
+                                    kArrowFile,  kBlurbFile,  kFocusFile,      kFocusShareFile};
+  for (std::string& preview : CataloguePreviewFiles(BuiltInCatalogue())) {
+    files.push_back(std::move(preview));
+  }
+  return files;
 }
 
 Picture MakePointerPixel() {
@@ -34,21 +58,22 @@ Picture MakePointerPixel() {
 
 void ProgramMain() {
   platform::SetAppTitle(kProgramTitle);
+  platform::PrefetchPictures(StartupPictureFiles());
   platform::OpenWindow(kScreenWidth, kScreenHeight, 0, 60, 0);
   platform::SetBlend(platform::kBlendAlpha);
-  imgSplash = LoadMenuPicture("menu/splash1.png");
-  imgButton = LoadMenuPicture("menu/button.png");
-  imgButtonPlay = LoadMenuPicture("menu/button_play.png");
-  imgTitle = LoadMenuPicture("menu/title.png");
-  imgArrow = LoadMenuPicture("menu/arrow.png");
+  imgSplash = LoadMenuPicture(kSplashFile);
+  imgButton = LoadMenuPicture(kButtonFile);
+  imgButtonPlay = LoadMenuPicture(kButtonPlayFile);
+  imgTitle = LoadMenuPicture(kTitleFile);
+  imgArrow = LoadMenuPicture(kArrowFile);
   imgMousePixel = MakePointerPixel();
   font18 = platform::LoadFont(kFontFile, 18);
   font24 = platform::LoadFont(kFontFile, 24);
   font14 = platform::LoadFont(kFontFile, 14);
-  imgBlurb = LoadMenuPicture("menu/previews/blurb.png");
+  imgBlurb = LoadMenuPicture(kBlurbFile);
   // Optional: art made before the focus rings existed still starts.
-  imgFocus = platform::LoadPicture("menu/focus.png", platform::kAutoPictureFlags);
-  imgFocusShare = platform::LoadPicture("menu/focus_share.png", platform::kAutoPictureFlags);
+  imgFocus = platform::LoadPicture(kFocusFile, platform::kAutoPictureFlags);
+  imgFocusShare = platform::LoadPicture(kFocusShareFile, platform::kAutoPictureFlags);
   gameList.clear();
   LoadGameCatalogue();
   RunMenu();

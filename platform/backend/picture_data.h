@@ -57,6 +57,10 @@ const PictureData* SharpPicture(const PictureData& picture);
 // colour and alpha, 16-bit samples become 8-bit. Empty on any fault.
 std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes);
 
+// Reads and decodes a PNG file: empty when it is missing, not a regular
+// file, over 64 MiB or not a picture (DecodePng). Safe on any thread.
+std::optional<Image> ReadPngFile(const std::string& path);
+
 // The mask rule for a picture decoded without alpha: each pure black pixel
 // becomes transparent and takes the truncated average colour of its non-black
 // 3 x 3 neighbours (black when none); every other pixel becomes opaque.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/backend/picture_data.h"
+#include "platform/backend/picture_prefetch.h"
 
 namespace platform {
 namespace {
@@ -69,18 +70,20 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   return bytes;
 }
 
-std::optional<Image> LoadImage(const std::string& path, int flags) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) return std::nullopt;
-  std::optional<Image> image = DecodePng(*bytes);
+void MaskIfAsked(std::optional<Image>& image, int flags) {
   if (image && (flags & kMasked)) ApplyMask(*image);
-  return image;
 }
 
 constexpr std::string_view kMenuFolder = "menu/";
 constexpr std::string_view kSharpFolder = "menu/2x/";
 
 }  // namespace
+
+std::optional<Image> ReadPngFile(const std::string& path) {
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  return DecodePng(*bytes);
+}
 
 std::string SharpPicturePath(const std::string& path) {
   if (!path.starts_with(kMenuFolder) || path.starts_with(kSharpFolder)) return {};
@@ -93,7 +96,8 @@ const PictureData* SharpPicture(const PictureData& picture) {
   picture.sharpLookedFor = true;
   const std::string path = SharpPicturePath(picture.sourcePath);
   if (path.empty()) return nullptr;
-  std::optional<Image> image = LoadImage(path, picture.flags);
+  std::optional<Image> image = ReadPngFile(path);
+  MaskIfAsked(image, picture.flags);
   if (!image || image->width != 2 * picture.image.width ||
       image->height != 2 * picture.image.height)
     return nullptr;
@@ -105,7 +109,11 @@ const PictureData* SharpPicture(const PictureData& picture) {
 }
 
 Picture LoadPicture(const std::string& path, int flags) {
-  std::optional<Image> image = LoadImage(path, flags);
+  // A prefetch that failed is not trusted with the verdict: the file is read
+  // again here, so a missing or broken file fails as it always has.
+  std::optional<Image> image = TakePrefetchedPicture(path);
+  if (!image) image = ReadPngFile(path);
+  MaskIfAsked(image, flags);
   if (!image) return nullptr;
   auto picture = std::make_shared<PictureData>();
   picture->image = std::move(*image);

@@ -1,5 +1,6 @@
 // Loading pictures from files (flags, masking, handles, files that are not
-// pictures) and blank pictures whose pixels are written one by one.
+// pictures, decoding ahead on the worker) and blank pictures whose pixels are
+// written one by one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/backend/picture_data.h"
+#include "platform/backend/picture_prefetch.h"
 #include "png_encoder.h"
 
 namespace {
@@ -113,6 +117,114 @@ TEST_F(LoadPictureTest, WhatIsNotAPictureFileGivesNone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LoadPicture(c.path, kAutoPictureFlags), nullptr);
+  }
+}
+
+// Pictures decoded ahead on the worker thread must be the pictures a load
+// gives by itself, and fail where it fails.
+class PrefetchPictureTest : public LoadPictureTest {
+ protected:
+  // 4 x 3 RGBA, every pixel different, some translucent.
+  std::string WriteRgba(const std::string& name) {
+    pngtest::PngRecipe recipe;
+    recipe.width = 4;
+    recipe.height = 3;
+    recipe.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    for (std::uint8_t i = 0; i < 12; ++i) recipe.rows.insert(recipe.rows.end(), {i, 2, 3, 20});
+    return Write(name, pngtest::EncodePng(recipe));
+  }
+};
+
+void ExpectSamePicture(const Picture& actual, const Picture& expected) {
+  ASSERT_NE(actual, nullptr);
+  ASSERT_NE(expected, nullptr);
+  EXPECT_EQ(actual->image.width, expected->image.width);
+  EXPECT_EQ(actual->image.height, expected->image.height);
+  EXPECT_EQ(actual->image.hasAlpha, expected->image.hasAlpha);
+  EXPECT_EQ(actual->image.rgba, expected->image.rgba);
+  EXPECT_EQ(actual->flags, expected->flags);
+  EXPECT_EQ(HandleX(actual), HandleX(expected));
+  EXPECT_EQ(HandleY(actual), HandleY(expected));
+}
+
+TEST_F(PrefetchPictureTest, LoadTakesTheWorkersPixelsOnce) {
+  const struct {
+    const char* name;
+    std::string path;
+    int flags;
+    bool centred;
+  } cases[] = {
+      {"masked RGB", WriteRgb(), kAutoPictureFlags, false},
+      {"RGBA, centre handle", WriteRgba("rgba.png"), kFiltered, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetAutoMidHandle(c.centred);
+    const Picture direct = LoadPicture(c.path, c.flags);
+    PrefetchPictures(std::vector{c.path});
+    WaitForPrefetches();
+    // Gone from the disk: only the worker's pixels can make the picture now.
+    fs::remove(c.path);
+    ExpectSamePicture(LoadPicture(c.path, c.flags), direct);
+    EXPECT_EQ(LoadPicture(c.path, c.flags), nullptr) << "prefetched pixels are taken once";
+  }
+}
+
+// Loads that catch the worker before, during and after each decode.
+TEST_F(PrefetchPictureTest, LoadsRacingTheWorkerGiveTheSamePictures) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 24; ++i) paths.push_back(WriteRgba("rgba" + std::to_string(i) + ".png"));
+  const Picture direct = LoadPicture(paths[0], kAutoPictureFlags);
+  PrefetchPictures(paths);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ExpectSamePicture(LoadPicture(path, kAutoPictureFlags), direct);
+  }
+}
+
+TEST_F(PrefetchPictureTest, BadFilesFailAsLoadedDirectly) {
+  const std::string fifo = (dir_ / "fifo.png").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  pngtest::PngRecipe tiny;
+  tiny.rows = {1, 2, 3};
+  Bytes truncated = pngtest::EncodePng(tiny);
+  truncated.resize(truncated.size() / 2);
+  const std::string bad[] = {
+      (dir_ / "missing.png").string(), dir_.string(),  Write("empty.png", {}),
+      Write("text.png", Bytes{'h', 'i'}), Write("truncated.png", truncated), fifo,
+  };
+  PrefetchPictures(bad);
+  WaitForPrefetches();
+  for (const std::string& path : bad) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LoadPicture(path, kAutoPictureFlags), nullptr);
+  }
+  // A file that appears after its prefetch failed loads, as it would have
+  // without the prefetch.
+  const std::string late = (dir_ / "late.png").string();
+  PrefetchPictures(std::vector{late});
+  WaitForPrefetches();
+  fs::rename(WriteRgb(), late);
+  EXPECT_NE(LoadPicture(late, kAutoPictureFlags), nullptr);
+}
+
+// Pictures prefetched and never loaded, the program ending while the worker
+// is still decoding or after it finished: a clean exit, and under the leak
+// checker nothing left behind (it would change the exit code).
+TEST_F(PrefetchPictureTest, NeverLoadedPrefetchesEndCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<std::string> paths;
+  for (int i = 0; i < 24; ++i) paths.push_back(WriteRgba("rgba" + std::to_string(i) + ".png"));
+  for (const bool waitForWorker : {false, true}) {
+    SCOPED_TRACE(waitForWorker ? "worker finished" : "worker decoding");
+    EXPECT_EXIT(
+        {
+          PrefetchPictures(paths);
+          if (waitForWorker) WaitForPrefetches();
+          fs::remove_all(dir_);  // this child's own folder: TearDown is not reached
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -42,6 +43,15 @@ struct Placement {
 // pixels, over 64 Mi pixels in all) or undecodable file gives none. The handle is the centre when automatic
 // centre handles are on, else the top-left corner.
 Picture LoadPicture(const std::string& path, int flags);
+
+// Starts reading and decoding these PNG files, in order, on one worker
+// thread, so that the work overlaps what needs nothing from them (opening the
+// window). A later LoadPicture of the same path takes the decoded pixels,
+// waiting while they are still being decoded, and decodes the file itself
+// when the worker has not reached it or could not decode it: a load gives
+// and fails exactly as without the prefetch. Pixels prefetched and never
+// loaded are freed when the program ends.
+void PrefetchPictures(std::span<const std::string> paths);
 
 // A blank picture, width x height pixels (both above 0), every pixel
 // transparent black. Frames must be 1. Never none.
