@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -84,6 +85,15 @@ class FullscreenTest : public E2eTest {
   bool SizeIs(Window window, int width, int height) const {
     const Geometry geometry = ClientGeometry(dpy(), window);
     return geometry.width == width && geometry.height == height;
+  }
+
+  // The pointer's place in the window, as the server has it now.
+  std::pair<int, int> PointerInWindow(Window window) const {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    XQueryPointer(dpy(), window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+    return {x, y};
   }
 
   bool IsFullscreen(Window window) const {
@@ -276,29 +286,34 @@ TEST_F(FullscreenTest, PointerMapsIntoTheScaledFrameAndNotFromTheBars) {
 // A pointer left where it is while the window changes under it: the pointer
 // block (and with it what is hovered and clicked) follows where the pointer
 // now lies in the window, not where it lay in the window before.
-TEST_F(FullscreenTest, PointerLeftStillAcrossTheTogglesIsMappedWhereItNowLies) {
+TEST_F(FullscreenTest, PointerLeftStillAcrossTheTogglesIsDrawnWhereItNowLies) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
   const FramePlacement whole = FramePlacement::Whole(kScale);
   constexpr int kStartX = kListX, kStartY = 168;  // on the third list button
   ASSERT_TRUE(PointerShownAt(window, whole, kStartX, kStartY));
-  const Geometry windowed = ClientGeometry(dpy(), window);
-  const int rootX = windowed.x + whole.FirstColumnOf(kStartX);
-  const int rootY = windowed.y + whole.FirstRowOf(kStartY);
 
   const FramePlacement frame = FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height);
   ASSERT_TRUE(EnterFullscreen(window, frame));
-  const int logicalX = (rootX - frame.x) * kLogicalWidth / frame.width;
-  const int logicalY = (rootY - frame.y) * kLogicalHeight / frame.height;
+  // Where the pointer lies once the window manager is done: SDL keeps its
+  // place in the window by moving it, which is no motion of the player's.
+  auto [inX, inY] = PointerInWindow(window);
+  ASSERT_GE(inX, frame.x) << "the pointer came to rest over a bar";
+  const int logicalX = (inX - frame.x) * kLogicalWidth / frame.width;
+  const int logicalY = (inY - frame.y) * kLogicalHeight / frame.height;
   EXPECT_TRUE(WindowPixelBecomes(window, frame.MiddleColumnOf(logicalX), frame.MiddleRowOf(logicalY),
                                  kPointerPixel, 0))
-      << "the pointer at (" << rootX << ", " << rootY << ") lies on logical pixel (" << logicalX
-      << ", " << logicalY << ") of the fullscreen frame";
+      << "the pointer at (" << inX << ", " << inY << ") in the window lies on logical pixel ("
+      << logicalX << ", " << logicalY << ") of the fullscreen frame";
 
   PressToggle(kToggles[0]);
   ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight); }, kToggleTimeout));
-  EXPECT_TRUE(WindowPixelBecomes(window, kScale * kStartX, kScale * kStartY, kPointerPixel, 0))
-      << "back in the window, under the pointer again";
+  ASSERT_TRUE(WaitUntil([&] { return !IsFullscreen(window); }, kToggleTimeout));
+  std::tie(inX, inY) = PointerInWindow(window);
+  ASSERT_TRUE(inX >= 0 && inY >= 0 && inX < kScale * kWidth && inY < kScale * kHeight)
+      << "the pointer came to rest outside the window, at (" << inX << ", " << inY << ")";
+  EXPECT_TRUE(WindowPixelBecomes(window, inX / kScale * kScale, inY / kScale * kScale, kPointerPixel, 0))
+      << "back in the window, the pointer at (" << inX << ", " << inY << ") must be drawn under it";
 }
 
 // The pad's Start button toggles too (SDL's controller numbering: 6). The
