@@ -61,7 +61,7 @@ class FullscreenTest : public E2eTest {
     options.env.emplace_back("PROBE_OUT", probeRecord_.string());
     for (auto& variable : extraEnv) options.env.push_back(std::move(variable));
     StartProgram(options);
-    const Window window = WaitForMenuWindow();
+    const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
     if (window == 0) return 0;
     const bool sized = WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight); }, Ms(3000));
     EXPECT_TRUE(sized) << "Xft.dpi 192 asks for a 1600 x 1200 window; it is "
@@ -374,7 +374,7 @@ TEST_P(WindowManagerHintsTest, WindowIsFixedSizeAndOffersNoMaximiseButKeepsItsTi
   }
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   StartProgram();
-  const Window window = WaitForMenuWindow();
+  const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
   ASSERT_NE(window, 0u);
   const int width = kWidth * hints.scale, height = kHeight * hints.scale;
   // Openbox publishes what it allows once it manages the window.

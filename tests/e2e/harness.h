@@ -147,6 +147,10 @@ class WindowManager {
   std::string error_;
 };
 
+// The menu's first window under a fresh window manager waits for the manager
+// to load what it draws frames with: seconds on a cold machine.
+inline constexpr Ms kFirstManagedWindowTimeout{30000};
+
 // The window a running window manager names in _NET_SUPPORTING_WM_CHECK, when
 // that window names itself too (as the EWMH asks); 0 when none does.
 Window SupportingWmCheck(Display* display);
