@@ -353,12 +353,40 @@ WindowManager::WindowManager(const std::string& display, const fs::path& home,
         return exited || SupportingWmCheck(watcher) != 0;
       },
       Ms(10000), Ms(10)) && !exited;
+  const bool framing = managing && FramesAWindow(watcher);
   XCloseDisplay(watcher);
   if (exited) pid_ = -1;
   if (!managing) {
     error_ = std::string(exited ? "openbox ended" : "openbox did not announce itself within 10 s") +
              "; its log:\n" + ReadFile(home / "openbox.log");
+  } else if (!framing) {
+    error_ = "openbox never framed a window within 30 s; its log:\n" + ReadFile(home / "openbox.log");
   }
+}
+
+// Openbox announces itself before it manages windows, and a window mapped in
+// between is neither framed nor shown: SDL would wait for it forever. A probe
+// window is mapped again until openbox frames it (reparents it), then goes.
+bool WindowManager::FramesAWindow(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+  const auto framed = [&] {
+    Window probeRoot = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, probe, &probeRoot, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != root;
+  };
+  bool done = false;
+  for (int attempt = 0; attempt < 60 && !done; ++attempt) {
+    XUnmapWindow(display, probe);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    done = WaitUntil(framed, Ms(500), Ms(10));
+  }
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return done;
 }
 
 WindowManager::~WindowManager() {

@@ -143,6 +143,8 @@ class WindowManager {
   const std::string& error() const { return error_; }
 
  private:
+  static bool FramesAWindow(Display* display);
+
   pid_t pid_ = -1;
   std::string error_;
 };
