@@ -117,6 +117,32 @@ class FullscreenTest : public E2eTest {
     return WindowPixelBecomes(window, frame.MiddleColumnOf(x), frame.MiddleRowOf(y), kPointerPixel, 0);
   }
 
+  // Waits until the pointer, wherever the server now has it in the window,
+  // lies in the frame and the pointer block is drawn in the logical pixel it
+  // maps to. Read afresh each time: the window manager may still be moving
+  // the window, and SDL the pointer, after the toggle.
+  ::testing::AssertionResult PointerBlockUnderThePointer(Window window, const FramePlacement& frame) {
+    int inX = 0, inY = 0;
+    const bool shown = WaitUntil(
+        [&] {
+          std::tie(inX, inY) = PointerInWindow(window);
+          if (inX < frame.x || inY < frame.y || inX >= frame.x + frame.width || inY >= frame.y + frame.height) {
+            return false;
+          }
+          const int logicalX = (inX - frame.x) * kLogicalWidth / frame.width;
+          const int logicalY = (inY - frame.y) * kLogicalHeight / frame.height;
+          const Geometry origin = ClientGeometry(dpy(), window);
+          return ReadPixel(dpy(), origin.x + frame.MiddleColumnOf(logicalX),
+                           origin.y + frame.MiddleRowOf(logicalY)) == kPointerPixel;
+        },
+        kToggleTimeout);
+    if (shown) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the pointer at (" << inX << ", " << inY
+                                         << ") in the window, with the frame " << frame.width << " x "
+                                         << frame.height << " at (" << frame.x << ", " << frame.y
+                                         << "), is not drawn under it";
+  }
+
   std::string GeometryText(Window window) const {
     const Geometry g = ClientGeometry(dpy(), window);
     return std::to_string(g.width) + " x " + std::to_string(g.height) + " at (" + std::to_string(g.x) +
@@ -295,25 +321,14 @@ TEST_F(FullscreenTest, PointerLeftStillAcrossTheTogglesIsDrawnWhereItNowLies) {
 
   const FramePlacement frame = FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height);
   ASSERT_TRUE(EnterFullscreen(window, frame));
-  // Where the pointer lies once the window manager is done: SDL keeps its
-  // place in the window by moving it, which is no motion of the player's.
-  auto [inX, inY] = PointerInWindow(window);
-  ASSERT_GE(inX, frame.x) << "the pointer came to rest over a bar";
-  const int logicalX = (inX - frame.x) * kLogicalWidth / frame.width;
-  const int logicalY = (inY - frame.y) * kLogicalHeight / frame.height;
-  EXPECT_TRUE(WindowPixelBecomes(window, frame.MiddleColumnOf(logicalX), frame.MiddleRowOf(logicalY),
-                                 kPointerPixel, 0))
-      << "the pointer at (" << inX << ", " << inY << ") in the window lies on logical pixel ("
-      << logicalX << ", " << logicalY << ") of the fullscreen frame";
+  // SDL keeps the pointer's place in the window by moving it, which is no
+  // motion of the player's; the block must follow it all the same.
+  EXPECT_TRUE(PointerBlockUnderThePointer(window, frame)) << "in the fullscreen frame";
 
   PressToggle(kToggles[0]);
   ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight); }, kToggleTimeout));
   ASSERT_TRUE(WaitUntil([&] { return !IsFullscreen(window); }, kToggleTimeout));
-  std::tie(inX, inY) = PointerInWindow(window);
-  ASSERT_TRUE(inX >= 0 && inY >= 0 && inX < kScale * kWidth && inY < kScale * kHeight)
-      << "the pointer came to rest outside the window, at (" << inX << ", " << inY << ")";
-  EXPECT_TRUE(WindowPixelBecomes(window, inX / kScale * kScale, inY / kScale * kScale, kPointerPixel, 0))
-      << "back in the window, the pointer at (" << inX << ", " << inY << ") must be drawn under it";
+  EXPECT_TRUE(PointerBlockUnderThePointer(window, whole)) << "back in the window";
 }
 
 // The pad's Start button toggles too (SDL's controller numbering: 6). The
