@@ -197,11 +197,6 @@ class DoubleScaleTest : public E2eTest {
     return WindowPixelBecomes(window, kScale * x, kScale * y, kPointerPixel, 0);
   }
 
-  Rgb PixelOf(Window window, int x, int y) const {
-    const Geometry origin = ClientGeometry(dpy(), window);
-    return ReadPixel(dpy(), origin.x + x, origin.y + y);
-  }
-
   // Every pixel of logical pixel (x, y)'s 2 x 2 block becomes what `expected`
   // gives for its window position.
   template <typename Expected>
@@ -317,7 +312,7 @@ TEST_F(DoubleScaleTest, ListButtonsDarkenForTheLogicalPixelUnderThePointer) {
     return std::pair{kScale * (kListX + kListBodyDx), kScale * (ListY(index) + kListBodyDy)};
   };
   std::vector<Rgb> untinted;
-  for (int i = 0; i < 10; ++i) untinted.push_back(PixelOf(window, bodyOf(i).first, bodyOf(i).second));
+  for (int i = 0; i < 10; ++i) untinted.push_back(WindowPixel(window, bodyOf(i).first, bodyOf(i).second));
   ASSERT_FALSE(Near(Darkened(untinted[0]), untinted[0], kTolerance)) << "too dark to show the tint";
 
   for (const HoverCase& hover : kDoubleHover) {

@@ -129,17 +129,12 @@ class FaultsTest : public E2eTest {
     Click(dpy(), Button1);
   }
 
-  Rgb PixelOf(Window window, int x, int y) const {
-    const Geometry origin = ClientGeometry(dpy(), window);
-    return ReadPixel(dpy(), origin.x + x, origin.y + y);
-  }
-
   // Clicks the first game and waits for the panel to change from the idle
   // panel to the game's.
   void SelectFirstGame(Window window) {
-    const Rgb idle = PixelOf(window, kPanelX, kPanelY);
+    const Rgb idle = WindowPixel(window, kPanelX, kPanelY);
     ClickAt(window, kFirstGameX, kFirstGameY);
-    ASSERT_TRUE(WaitUntil([&] { return PixelOf(window, kPanelX, kPanelY) != idle; }, Ms(5000)))
+    ASSERT_TRUE(WaitUntil([&] { return WindowPixel(window, kPanelX, kPanelY) != idle; }, Ms(5000)))
         << "the click did not select the first game";
   }
 

@@ -131,9 +131,7 @@ class FullscreenTest : public E2eTest {
           }
           const int logicalX = (inX - frame.x) * kLogicalWidth / frame.width;
           const int logicalY = (inY - frame.y) * kLogicalHeight / frame.height;
-          const Geometry origin = ClientGeometry(dpy(), window);
-          return ReadPixel(dpy(), origin.x + frame.MiddleColumnOf(logicalX),
-                           origin.y + frame.MiddleRowOf(logicalY)) == kPointerPixel;
+          return WindowPixel(window, frame.MiddleColumnOf(logicalX), frame.MiddleRowOf(logicalY)) == kPointerPixel;
         },
         kToggleTimeout);
     if (shown) return ::testing::AssertionSuccess();

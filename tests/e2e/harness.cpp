@@ -870,6 +870,11 @@ std::string E2eTest::ProgramOutput() const {
   return "program stdout:\n" + program_->Stdout() + "\nprogram stderr:\n" + program_->Stderr();
 }
 
+Rgb E2eTest::WindowPixel(Window window, int x, int y) const {
+  const Geometry origin = ClientGeometry(dpy(), window);
+  return ReadPixel(dpy(), origin.x + x, origin.y + y);
+}
+
 ::testing::AssertionResult E2eTest::WindowPixelBecomes(Window window, int x, int y, Rgb expected,
                                                        int tolerance, Ms timeout) const {
   const Geometry origin = ClientGeometry(dpy(), window);

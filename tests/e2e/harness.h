@@ -331,6 +331,9 @@ class E2eTest : public ::testing::Test {
   // The program's output, for failure messages.
   std::string ProgramOutput() const;
 
+  // A pixel of `window`, in window coordinates, as the screen shows it now.
+  Rgb WindowPixel(Window window, int x, int y) const;
+
   // Waits for a pixel of `window` (window coordinates) to come within
   // `tolerance` of `expected`; on failure saves the screen and says where.
   ::testing::AssertionResult WindowPixelBecomes(Window window, int x, int y, Rgb expected,

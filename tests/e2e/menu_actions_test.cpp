@@ -145,11 +145,6 @@ class MenuActionsTest : public E2eTest {
     return shown;
   }
 
-  Rgb PixelOf(Window window, int x, int y) const {
-    const Geometry origin = ClientGeometry(dpy(), window);
-    return ReadPixel(dpy(), origin.x + x, origin.y + y);
-  }
-
   // The pixel that a picture centred on the panel shows at the probe point.
   Rgb PanelProbeOf(const fs::path& relative) {
     const auto picture = LoadPngFile(stage().dir() / relative);
@@ -284,7 +279,7 @@ TEST_F(MenuActionsTest, ClickOnTheLaunchButtonsTopRowsDeselectsInsteadOfLaunchin
 TEST_F(MenuActionsTest, ShareButtonOnlyActsInIdleThenOpensTheShareAddressAndEnds) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
-  const Rgb untinted = PixelOf(window, kShareBodyX, kShareBodyY);
+  const Rgb untinted = WindowPixel(window, kShareBodyX, kShareBodyY);
   const Rgb hovered = Tinted(untinted, {216, 216, 216});
 
   // With a game selected the share button is not there: the click clears

@@ -36,15 +36,10 @@ class PointerRulesTest : public E2eTest {
     XSync(dpy(), False);
   }
 
-  Rgb PixelOf(Window window, int x, int y) const {
-    const Geometry origin = ClientGeometry(dpy(), window);
-    return ReadPixel(dpy(), origin.x + x, origin.y + y);
-  }
-
   // The second button darkened: its body no longer matches the third's.
   bool SecondButtonTinted(Window window) const {
-    const Rgb second = PixelOf(window, kBodyX, kSecondY + kBodyDy);
-    const Rgb third = PixelOf(window, kBodyX, kThirdY + kBodyDy);
+    const Rgb second = WindowPixel(window, kBodyX, kSecondY + kBodyDy);
+    const Rgb third = WindowPixel(window, kBodyX, kThirdY + kBodyDy);
     return !Near(second, third, kTolerance);
   }
 
@@ -69,8 +64,8 @@ TEST_F(PointerRulesTest, PointerRestingOverTheWindowAtStartUpReadsTheOriginUntil
   std::this_thread::sleep_for(kQuietPeriod);
   const RgbImage splash = Splash();
   ASSERT_EQ(splash.width, kWidth);
-  EXPECT_EQ(PixelOf(window, 0, 0), kPointerPixel);
-  EXPECT_NE(PixelOf(window, kOverButtonX, kOverButtonY), kPointerPixel);
+  EXPECT_EQ(WindowPixel(window, 0, 0), kPointerPixel);
+  EXPECT_NE(WindowPixel(window, kOverButtonX, kOverButtonY), kPointerPixel);
   EXPECT_FALSE(SecondButtonTinted(window)) << "nothing is under a pointer that has not moved";
 
   MovePointer(dpy(), window, kOverButtonX + 1, kOverButtonY);

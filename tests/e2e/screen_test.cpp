@@ -95,15 +95,10 @@ class ScreenTest : public E2eTest {
     return WindowPixelBecomes(window, x, y, kPointerPixel, 0);
   }
 
-  Rgb PixelOf(Window window, int x, int y) const {
-    const Geometry origin = ClientGeometry(dpy(), window);
-    return ReadPixel(dpy(), origin.x + x, origin.y + y);
-  }
-
   std::array<Rgb, kGameCount> ListBodies(Window window) const {
     std::array<Rgb, kGameCount> bodies;
     for (int i = 0; i < kGameCount; ++i) {
-      bodies[i] = PixelOf(window, kListX + kListBodyDx, ListButtonY(i) + kListBodyDy);
+      bodies[i] = WindowPixel(window, kListX + kListBodyDx, ListButtonY(i) + kListBodyDy);
     }
     return bodies;
   }
@@ -205,7 +200,7 @@ TEST_F(ScreenTest, ShareButtonIsDarkenedForATestAreaEightPixelsLeftOfTheDrawnBut
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
 
-  const Rgb untinted = PixelOf(window, kShareBodyX, kShareBodyY);
+  const Rgb untinted = WindowPixel(window, kShareBodyX, kShareBodyY);
   ASSERT_FALSE(Near(Darkened(untinted), untinted, kTolerance))
       << "the sampled body pixel " << untinted << " is too dark to show the tint";
 
@@ -217,7 +212,7 @@ TEST_F(ScreenTest, ShareButtonIsDarkenedForATestAreaEightPixelsLeftOfTheDrawnBut
     Rgb body;
     const bool asExpected = WaitUntil(
         [&] {
-          body = PixelOf(window, kShareBodyX, kShareBodyY);
+          body = WindowPixel(window, kShareBodyX, kShareBodyY);
           return Near(body, expected, kTolerance);
         },
         kTintTimeout);
