@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
 
 extern char** environ;
@@ -25,7 +26,6 @@ extern char** environ;
 namespace e2e {
 namespace {
 
-constexpr Rgb kPointerPixel{0, 0, 153};
 // The first list button (Viking Pogo Derby) and the launch button's test
 // point, in window coordinates.
 constexpr int kFirstGameX = 590;

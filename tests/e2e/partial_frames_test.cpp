@@ -8,12 +8,12 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
 namespace {
 
-constexpr Rgb kPointerPixel{0, 0, 153};
 constexpr int kListX = 590;
 constexpr int kListTop = 68;
 constexpr int kListSpacing = 50;

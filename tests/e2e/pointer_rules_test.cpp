@@ -3,6 +3,7 @@
 // hover tint of the list button under it.
 #include <thread>
 
+#include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
 
 // After the harness: X11's macros (None, Bool) would break GoogleTest's headers.
@@ -10,9 +11,6 @@
 
 namespace e2e {
 namespace {
-
-constexpr Rgb kPointerPixel{0, 0, 153};
-constexpr int kTolerance = 2;
 
 // The window is centred on the 1024 x 768 screen.
 constexpr int kWindowLeft = (1024 - 800) / 2;

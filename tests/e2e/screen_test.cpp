@@ -4,14 +4,13 @@
 #include <array>
 #include <string>
 
+#include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
 namespace {
 
-constexpr Rgb kPointerPixel{0, 0, 153};
 constexpr Rgb kPanelGreen{45, 119, 61};
-constexpr int kTolerance = 2;
 // A tint follows the pointer within a frame or two; this is only the limit.
 constexpr Ms kTintTimeout{2000};
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/catalogue_facts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -22,7 +23,6 @@ constexpr std::pair<int, int> kBackgroundPoints[] = {
     {20, 580}, {780, 20}, {760, 590}, {5, 300}, {795, 300}};
 
 // The pointer pixel: opaque dark blue, drawn untinted under the hot spot.
-constexpr Rgb kPointerPixel{0, 0, 153};
 
 class StartupTest : public E2eTest {
  protected:
