@@ -15,7 +15,7 @@
 
 #include "platform/backend/font_data.h"
 #include "platform/font.h"
-#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/scaled_frame.h"
 
@@ -140,17 +140,9 @@ std::vector<std::pair<int, int>> WhereTheArtIsItsOwn(const RgbImage& art, const 
   return spots;
 }
 
-// The panel's pictures are centred on (240, 228); this point of them (above
-// the idle picture's lettering) tells them apart.
-constexpr int kProbeX = 240;
-constexpr int kProbeY = 200;
-constexpr int kPanelX = 240;
+// The panel's centre row.
 constexpr int kPanelY = 228;
-constexpr int kLaunchX = 240;
 constexpr int kLaunchClickY = 540;
-constexpr Rgb kBoxInside{16, 64, 16};
-constexpr int kBoxInsideX = 400;
-constexpr int kBoxInsideY = 220;
 
 class DoubleScaleTest : public E2eTest {
  protected:

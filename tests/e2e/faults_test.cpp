@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 
 extern char** environ;
@@ -30,11 +30,9 @@ namespace {
 // point, in window coordinates.
 constexpr int kFirstGameX = 590;
 constexpr int kFirstGameY = 68;
-constexpr int kLaunchX = 240;
 constexpr int kLaunchY = 520;
 // A point of the panel where the idle picture and the first game's preview
 // differ, clear of the idle picture's lettering.
-constexpr int kPanelX = 240;
 constexpr int kPanelY = 200;
 // A point only the background covers.
 constexpr int kBackgroundX = 20;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/scaled_frame.h"
 #include "tests/e2e/virtual_pads.h"

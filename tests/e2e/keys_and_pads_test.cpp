@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/backend/picture_data.h"
-#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/virtual_pads.h"
 
@@ -27,30 +27,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLastGame = 9;
 
-constexpr const char* kShareAddress =
-    "http://twitter.com/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20"
-    "http%3A%2F%2Fwww.pocketpastimes.example%2F%20%23indiegames";
-
-// Background only: clear of the panel, the list and every ring.
-constexpr int kNeutralX = 300;
-constexpr int kNeutralY = 560;
-
-constexpr int kListX = 590;
-constexpr int kListTop = 68;
-constexpr int kListSpacing = 50;
-// The panel's pictures are centred on (240, 228); this point of them, above
-// the idle picture's lettering, tells them apart.
-constexpr int kPanelX = 240;
+// The panel's centre row, and a point inside the share button.
 constexpr int kPanelY = 228;
-constexpr int kProbeX = 240;
-constexpr int kProbeY = 200;
 constexpr int kShareX = 240;
 constexpr int kShareY = 468;
-
-// The waiting box's inside.
-constexpr Rgb kBoxInside{16, 64, 16};
-constexpr int kBoxInsideX = 400;
-constexpr int kBoxInsideY = 220;
 
 // A ring picture is drawn unscaled, centred on its button. A point of its
 // left side, on the button's middle row, lies over the background beside
@@ -59,8 +39,6 @@ constexpr int kRingSideColumn = 4;
 
 constexpr Ms kQuietPeriod{300};
 constexpr Ms kBetweenPresses{100};
-
-int ListY(int index) { return kListTop + kListSpacing * index; }
 
 // A picture decoded with its alpha, which LoadPngFile drops.
 std::optional<platform::Image> LoadWithAlpha(const fs::path& file) {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -16,28 +16,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
-constexpr const char* kShareAddress =
-    "http://twitter.com/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20"
-    "http%3A%2F%2Fwww.pocketpastimes.example%2F%20%23indiegames";
-
-// Background only: clear of the panel, the list and every test area.
-constexpr int kNeutralX = 300;
-constexpr int kNeutralY = 560;
+// Background only, as the neutral point is.
 constexpr int kEmptyX = 450;
 constexpr int kEmptyY = 560;
 
-constexpr int kListX = 590;
-constexpr int kListTop = 68;
-constexpr int kListSpacing = 50;
-
-// The panel's pictures (blurb or preview) are centred on (240, 228); this
-// point of them tells them apart. It lies above the blurb's lettering, so it
-// does not depend on the font the lettering is drawn in.
-constexpr int kPanelX = 240;
+// The panel's centre row.
 constexpr int kPanelY = 228;
-constexpr int kProbeX = 240;
-constexpr int kProbeY = 200;
 
 // Inside the share button as drawn (x 165..314, y 453..482) and its test
 // area (x 132..331, y 448..495); the body point lies left of its text.
@@ -48,7 +32,6 @@ constexpr int kShareBodyY = 468;
 
 // The launch button is drawn over x 140..339, rows 488..527 and tinted for
 // pointer rows 488..535, but a click launches only on rows 500..547.
-constexpr int kLaunchX = 240;
 constexpr int kLaunchClickY = 540;
 constexpr int kLaunchTopRowY = 492;
 constexpr int kLaunchHoverY = 520;
@@ -60,13 +43,10 @@ constexpr int kLaunchPictureY = 20;
 constexpr Rgb kLaunchTint{225, 225, 30};
 constexpr Rgb kLaunchHoverTint{240, 240, 96};
 
-// The waiting box: an 8-pixel frame around a darker inside, centred on (400, 280).
+// The waiting box: an 8-pixel frame around the darker inside, centred on (400, 280).
 constexpr Rgb kBoxFrame{32, 96, 32};
-constexpr Rgb kBoxInside{16, 64, 16};
 constexpr int kBoxFrameX = 400;
 constexpr int kBoxFrameY = 208;
-constexpr int kBoxInsideX = 400;
-constexpr int kBoxInsideY = 220;
 constexpr int kBoxPointerX = 400;
 constexpr int kBoxPointerY = 230;
 constexpr Ms kWaitingBoxShown{800};

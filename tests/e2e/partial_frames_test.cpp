@@ -8,20 +8,14 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kListX = 590;
-constexpr int kListTop = 68;
-constexpr int kListSpacing = 50;
-constexpr int kNeutralX = 300;
-constexpr int kNeutralY = 560;
 constexpr int kShareX = 175;
 constexpr int kShareY = 468;
-constexpr int kLaunchX = 240;
 constexpr int kLaunchY = 540;
 // A point of the waiting box's border, left of its centre (400, 280).
 constexpr int kWaitBorderX = 254;

@@ -3,7 +3,7 @@
 // hover tint of the list button under it.
 #include <thread>
 
-#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 
 // After the harness: X11's macros (None, Bool) would break GoogleTest's headers.

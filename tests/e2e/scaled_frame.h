@@ -9,28 +9,12 @@
 #include <optional>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/menu_facts.h"
 
 namespace e2e {
 
 constexpr int kLogicalWidth = 800;
 constexpr int kLogicalHeight = 600;
-
-// Background only: clear of the panel, the list and every test area.
-constexpr int kNeutralX = 300;
-constexpr int kNeutralY = 560;
-
-// List buttons are centred on x = 590, one row every 50 pixels from y = 68;
-// each reacts over x 490..689 and rows (y - 20)..(y + 27). The body point
-// lies above the label, clear of the rounded corners.
-constexpr int kListX = 590;
-constexpr int kListTop = 68;
-constexpr int kListSpacing = 50;
-constexpr int kListLeft = 490;
-constexpr int kListRight = 689;
-constexpr int kListBodyDx = -70;
-constexpr int kListBodyDy = -16;
-
-inline int ListY(int index) { return kListTop + kListSpacing * index; }
 
 // What the hovered-button tint (216, 216, 216) makes of an opaque pixel.
 inline Rgb Darkened(Rgb colour) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "tests/e2e/catalogue_facts.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -14,20 +14,7 @@ constexpr Rgb kPanelGreen{45, 119, 61};
 // A tint follows the pointer within a frame or two; this is only the limit.
 constexpr Ms kTintTimeout{2000};
 
-// Background only: clear of the panel, its shadow, the share button and
-// every button's test area.
-constexpr int kNeutralX = 300;
-constexpr int kNeutralY = 560;
-
-// List buttons are centred on x = 590, one row every 50 pixels from y = 68.
 constexpr int kGameCount = 10;
-constexpr int kListX = 590;
-constexpr int kListTop = 68;
-constexpr int kListSpacing = 50;
-// A point of every list button's body relative to its centre: above the
-// label (long labels overflow sideways) and clear of the rounded corners.
-constexpr int kListBodyDx = -70;
-constexpr int kListBodyDy = -16;
 
 // The share button is drawn at 75 % over x 165..314, y 453..482; this point
 // of its body lies left of its text.
@@ -42,8 +29,6 @@ constexpr int kPanelTop = 140;
 constexpr int kPanelBottom = 315;
 constexpr int kShadowLayers = 4;
 constexpr int kShadowKeep = 255 - 38;
-
-int ListButtonY(int index) { return kListTop + kListSpacing * index; }
 
 std::uint8_t Scale(std::uint8_t channel, int numerator) {
   return std::uint8_t((channel * numerator + 127) / 255);
@@ -97,7 +82,7 @@ class ScreenTest : public E2eTest {
   std::array<Rgb, kGameCount> ListBodies(Window window) const {
     std::array<Rgb, kGameCount> bodies;
     for (int i = 0; i < kGameCount; ++i) {
-      bodies[i] = WindowPixel(window, kListX + kListBodyDx, ListButtonY(i) + kListBodyDy);
+      bodies[i] = WindowPixel(window, kListX + kListBodyDx, ListY(i) + kListBodyDy);
     }
     return bodies;
   }

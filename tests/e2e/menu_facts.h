@@ -1,0 +1,65 @@
+// What the end-to-end tests know of the menu: its catalogue, the pointer
+// pixel and where things lie on its 800 x 600 screen, shared by every test
+// file that drives the real program.
+#pragma once
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+
+constexpr Rgb kPointerPixel{0, 0, 153};
+constexpr int kTolerance = 2;
+
+// Background only: clear of the panel, the list, every ring and every test
+// area.
+constexpr int kNeutralX = 300;
+constexpr int kNeutralY = 560;
+
+// List buttons are centred on x = 590, one row every 50 pixels from y = 68;
+// each reacts over x 490..689 and rows (y - 20)..(y + 27). The body point
+// lies above the label, clear of the rounded corners.
+constexpr int kListX = 590;
+constexpr int kListTop = 68;
+constexpr int kListSpacing = 50;
+constexpr int kListLeft = 490;
+constexpr int kListRight = 689;
+constexpr int kListBodyDx = -70;
+constexpr int kListBodyDy = -16;
+
+inline int ListY(int index) { return kListTop + kListSpacing * index; }
+
+// The panel's pictures (blurb or preview) are centred on (240, 228); this
+// point of them, above the idle picture's lettering, tells them apart
+// whatever font the lettering is drawn in.
+constexpr int kPanelX = 240;
+constexpr int kProbeX = 240;
+constexpr int kProbeY = 200;
+
+// The launch button is centred on x = 240, as the panel is.
+constexpr int kLaunchX = 240;
+
+// The waiting box's inside.
+constexpr Rgb kBoxInside{16, 64, 16};
+constexpr int kBoxInsideX = 400;
+constexpr int kBoxInsideY = 220;
+
+// What the share button opens, with the build's default settings.
+constexpr const char* kShareAddress =
+    "http://twitter.com/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20"
+    "http%3A%2F%2Fwww.pocketpastimes.example%2F%20%23indiegames";
+
+struct CatalogueGame {
+  const char* dir;
+  const char* exe;
+};
+
+// The catalogue's folders and executables, in list order.
+constexpr CatalogueGame kGames[] = {
+    {"viking", "viking.exe"},           {"rocket", "rocket.exe"},
+    {"coupon", "coupon.exe"},           {"siege_squad", "siege_squad.exe"},
+    {"lockout", "lockout.exe"},         {"movie_mogul", "movie_mogul.exe"},
+    {"penny", "penny.exe"},             {"solitaire", "solitaire.exe"},
+    {"harbour", "harbour.exe"},         {"disco_comets", "disco_comets.exe"},
+};
+
+}  // namespace e2e
