@@ -18,6 +18,9 @@ void OnMouseDown(int button);
 void OnMouseUp(int button);
 // Drawing-area pixels; may lie outside the window while a button is held.
 void OnPointerMoved(int x, int y);
+// The pointer's place after the window moved or changed size under it: the
+// position follows, but the player has not moved the pointer.
+void OnPointerPlaced(int x, int y);
 // A request to close: the next CloseRequested answers 1.
 void OnCloseRequest();
 // Focus lost or regained: all key and button states and counts are cleared;

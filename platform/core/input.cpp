@@ -126,6 +126,11 @@ void OnPointerMoved(int x, int y) {
   ++input.pointerMoves;
 }
 
+void OnPointerPlaced(int x, int y) {
+  input.pointerX = x;
+  input.pointerY = y;
+}
+
 void OnCloseRequest() { ++input.closeRequests; }
 
 void OnFocusChange() {

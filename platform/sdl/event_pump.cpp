@@ -11,6 +11,7 @@
 #include "platform/sdl/gamepads_sdl.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11_desktop.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -66,6 +67,21 @@ void OnMotion(const SDL_MouseMotionEvent& motion) {
   OnPointerMoved(x, y);
 }
 
+// X reports no motion when the window moves or changes size under a resting
+// pointer (entering or leaving fullscreen, say), though the pointer now lies
+// elsewhere in it: its place is read from the server instead. Before the
+// pointer's first move it stays at the origin; outside the window it keeps
+// its last place inside.
+void FollowPointerAcrossWindowChange() {
+  int windowX = 0;
+  int windowY = 0;
+  if (!pump.pointerHasMoved || !PointerInsideWindow(CurrentWindow(), windowX, windowY)) return;
+  int x = 0;
+  int y = 0;
+  WindowToArea(windowX, windowY, x, y);
+  OnPointerPlaced(x, y);
+}
+
 // The fullscreen keys belong to the window: the program never sees them,
 // so Alt+Return does not count as Return.
 bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
@@ -81,12 +97,18 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       FollowWindowSize();
+      FollowPointerAcrossWindowChange();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      FollowPointerAcrossWindowChange();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       // The server does not keep a covered part of the window; the kept
       // frame repaints it (unless the window's size changed: the next frame
-      // is drawn whole).
+      // is drawn whole). A resize is exposed once the server has made it,
+      // which may be after SDL reported the new size.
       FollowWindowSize();
+      FollowPointerAcrossWindowChange();
       if (GlRenderer* renderer = CurrentRenderer()) renderer->ShowAgain();
       break;
     default:

@@ -79,6 +79,18 @@ bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
   return width > 0 && height > 0;
 }
 
+bool PointerInsideWindow(SDL_Window* window, int& x, int& y) {
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  int width = 0, height = 0;
+  if (!X11Window(window, display, xWindow) || !ServerWindowSize(window, width, height)) return false;
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0;
+  unsigned buttons = 0;
+  if (!XQueryPointer(display, xWindow, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return false;
+  return x >= 0 && y >= 0 && x < width && y < height;
+}
+
 std::optional<double> DesktopDpi(SDL_Window* window) {
   Display* display = nullptr;
   ::Window xWindow = 0;

@@ -28,6 +28,10 @@ bool ServerWindowSize(SDL_Window* window, int& width, int& height);
 // is shown whole. Any other X error goes to the handler there was before.
 void PassOverResizeRaces(SDL_Window* window);
 
+// Where the pointer lies in the window, as the server has it now; false away
+// from X, or when the pointer lies outside the window or on another screen.
+bool PointerInsideWindow(SDL_Window* window, int& x, int& y);
+
 // Asks the window manager to offer only moving, minimising and closing the
 // window (no resizing, no maximising), or, while fullscreen is asked for,
 // every function: a manager may refuse fullscreen to a window it may not

@@ -93,21 +93,6 @@ class FaultsTest : public E2eTest {
                               splash->At(kBackgroundX, kBackgroundY), 1, Ms(10000));
   }
 
-  // With no window manager SDL gives its window the input focus itself, and
-  // a focus change drops the clicks not yet acted on: clicks wait for it.
-  ::testing::AssertionResult Focused(Window window) {
-    const bool focused = WaitUntil(
-        [&] {
-          Window focus = 0;
-          int revert = 0;
-          XGetInputFocus(dpy(), &focus, &revert);
-          return focus == window;
-        },
-        Ms(5000));
-    if (focused) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the menu's window never got the input focus";
-  }
-
   // Starts the menu and waits until it runs its frame loop with the input
   // focus; 0 on failure.
   Window StartMenu() {
@@ -115,7 +100,7 @@ class FaultsTest : public E2eTest {
     const Window window = WaitForMenuWindow();
     if (window == 0) return 0;
     EXPECT_TRUE(FirstFrameShown(window));
-    EXPECT_TRUE(Focused(window));
+    EXPECT_TRUE(AwaitFocus(window));
     return window;
   }
 
@@ -216,7 +201,7 @@ TEST_F(FaultsTest, StartedGameKeepsRunningAfterTheMenuEnds) {
   const Window window = WaitForMenuWindow();
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(FirstFrameShown(window));
-  ASSERT_TRUE(Focused(window));
+  ASSERT_TRUE(AwaitFocus(window));
   ASSERT_NO_FATAL_FAILURE(LaunchFirstGame(window));
 
   const int exit = program().WaitForExit(Ms(5000));

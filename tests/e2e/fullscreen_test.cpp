@@ -67,19 +67,12 @@ class FullscreenTest : public E2eTest {
     EXPECT_TRUE(sized) << "Xft.dpi 192 asks for a 1600 x 1200 window; it is "
                        << ClientGeometry(dpy(), window).width << " x "
                        << ClientGeometry(dpy(), window).height;
-    const bool focused = WaitUntil([&] { return HasFocus(window); }, Ms(5000));
-    EXPECT_TRUE(focused) << "the window manager never gave the menu the focus";
+    const auto focused = AwaitFocus(window);
+    EXPECT_TRUE(focused) << "from the window manager";
     if (!sized || !focused) return 0;
     const auto shown = PointerShownAt(window, FramePlacement::Whole(kScale), kNeutralX, kNeutralY);
     EXPECT_TRUE(shown);
     return shown ? window : 0;
-  }
-
-  bool HasFocus(Window window) const {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(dpy(), &focus, &revert);
-    return focus == window;
   }
 
   bool SizeIs(Window window, int width, int height) const {

@@ -870,6 +870,19 @@ std::string E2eTest::ProgramOutput() const {
   return "program stdout:\n" + program_->Stdout() + "\nprogram stderr:\n" + program_->Stderr();
 }
 
+::testing::AssertionResult E2eTest::AwaitFocus(Window window, Ms timeout) const {
+  const bool focused = WaitUntil(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy(), &focus, &revert);
+        return focus == window;
+      },
+      timeout);
+  if (focused) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the menu's window never got the input focus";
+}
+
 Rgb E2eTest::WindowPixel(Window window, int x, int y) const {
   const Geometry origin = ClientGeometry(dpy(), window);
   return ReadPixel(dpy(), origin.x + x, origin.y + y);

@@ -331,6 +331,11 @@ class E2eTest : public ::testing::Test {
   // The program's output, for failure messages.
   std::string ProgramOutput() const;
 
+  // Waits until `window` has the input focus. Without a window manager SDL
+  // gives its window the focus itself, and a focus change drops the clicks
+  // and keys not yet acted on: input waits for it.
+  ::testing::AssertionResult AwaitFocus(Window window, Ms timeout = Ms(5000)) const;
+
   // A pixel of `window`, in window coordinates, as the screen shows it now.
   Rgb WindowPixel(Window window, int x, int y) const;
 

@@ -88,15 +88,8 @@ class KeysAndPadsTest : public E2eTest {
     StartProgram(options);
     const Window window = WaitForMenuWindow();
     if (window == 0) return 0;
-    const bool focused = WaitUntil(
-        [&] {
-          Window focus = 0;
-          int revert = 0;
-          XGetInputFocus(dpy(), &focus, &revert);
-          return focus == window;
-        },
-        Ms(5000));
-    EXPECT_TRUE(focused) << "the menu's window never got the input focus";
+    const auto focused = AwaitFocus(window);
+    EXPECT_TRUE(focused);
     MovePointer(dpy(), window, kNeutralX, kNeutralY);
     const auto pointer = WindowPixelBecomes(window, kNeutralX, kNeutralY, kPointerPixel, 0);
     EXPECT_TRUE(pointer);
