@@ -274,6 +274,27 @@ TEST_F(KeysAndPadsTest, BackspaceClearsReturnSelectsAgainAndLeftAndReturnShare) 
   EXPECT_FALSE(fs::exists(probeRecord()));
 }
 
+// The window moved under a resting pointer (as a window manager may move
+// it): the pointer block follows where the pointer now lies in the window,
+// and, the player not having touched the mouse, the focus ring stays.
+TEST_F(KeysAndPadsTest, WindowMovedUnderTheRestingPointerMovesTheBlockAndKeepsTheRing) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  Tap(XK_Down);
+  ASSERT_TRUE(PreviewShown(window, 0));
+  ASSERT_TRUE(RingShown(window, ListRing(0)));
+
+  constexpr int kShift = 100;
+  const Geometry before = ClientGeometry(dpy(), window);
+  XMoveWindow(dpy(), window, before.x - kShift, before.y);
+  XSync(dpy(), False);
+  ASSERT_TRUE(WaitUntil([&] { return ClientGeometry(dpy(), window).x == before.x - kShift; }, Ms(5000)));
+  EXPECT_TRUE(WindowPixelBecomes(window, kNeutralX + kShift, kNeutralY, kPointerPixel, 0))
+      << "the pointer now lies " << kShift << " pixels further right in the window";
+  EXPECT_NE(WindowPixel(window, kNeutralX, kNeutralY), kPointerPixel);
+  EXPECT_TRUE(RingShown(window, ListRing(0))) << "the mouse was not moved: the ring stays";
+}
+
 // ---- Gamepads ----------------------------------------------------------------
 
 // SDL's controller numbering, which the virtual pad's automatic mapping keeps.
