@@ -27,7 +27,8 @@ namespace {
 
 constexpr int kButtons = SDL_CONTROLLER_BUTTON_MAX;
 constexpr int kAxes = SDL_CONTROLLER_AXIS_MAX;
-constexpr int kOpenWaitMs = 5000;
+// How long a command waits for the menu to take it in.
+constexpr int kMenuWaitMs = 5000;
 
 std::map<int, SDL_Joystick*> pads;
 
@@ -50,9 +51,18 @@ void Attach(int pad, int vendor, int product) {
   // A press made before the menu has opened the pad as a controller would
   // never reach it as one: the next command waits for that.
   const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-  for (int waited = 0; waited < kOpenWaitMs && !SDL_GameControllerFromInstanceID(id); ++waited) {
+  for (int waited = 0; waited < kMenuWaitMs && !SDL_GameControllerFromInstanceID(id); ++waited) {
     SDL_Delay(1);
   }
+}
+
+// A virtual pad holds only its present state, which the menu reads when it
+// polls its pads: a press let go of before that poll (a slow frame) would
+// never reach it. So each change waits until the menu's poll has taken it,
+// as a real pad's queued events would be taken.
+template <typename ReadValue>
+void AwaitPoll(ReadValue read, int value) {
+  for (int waited = 0; waited < kMenuWaitMs && read() != value; ++waited) SDL_Delay(1);
 }
 
 void Detach(int pad) {
@@ -84,8 +94,10 @@ void Run(const std::string& line) {
     if (!joystick) return;
     if (command == "button") {
       SDL_JoystickSetVirtualButton(joystick, which, static_cast<Uint8>(value));
+      AwaitPoll([&] { return int(SDL_JoystickGetButton(joystick, which)); }, value);
     } else {
       SDL_JoystickSetVirtualAxis(joystick, which, static_cast<Sint16>(value));
+      AwaitPoll([&] { return int(SDL_JoystickGetAxis(joystick, which)); }, value);
     }
   } else if (command == "detach") {
     Detach(pad);
