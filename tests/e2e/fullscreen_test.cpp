@@ -337,8 +337,8 @@ TEST_F(FullscreenTest, PadStartButtonToggles) {
   pads.Tap(1, kButtonStart);
   ASSERT_TRUE(WaitUntil([&] { return IsFullscreen(window); }, kToggleTimeout))
       << "Start must make the window fill the screen; it is " << GeometryText(window);
-  // The pad is polled between frames: a tap shorter than the first 4K frame
-  // takes to draw would go unseen, so the frame is awaited first.
+  // The fullscreen frame first, so that the second tap finds the window
+  // fullscreen and drawn.
   ASSERT_TRUE(FrameDrawn(window, FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height)));
   pads.Tap(1, kButtonStart);
   EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight) && !IsFullscreen(window); },
