@@ -1,5 +1,5 @@
-// Start-up: the window (the art decoding meanwhile on a worker), the art and
-// fonts, the catalogue, then the frame loop.
+// Start-up: the window (the art decoding and the fonts rendering meanwhile
+// on workers), the art and fonts, the catalogue, then the frame loop.
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "menu.h"
 #include "platform/draw.h"
+#include "platform/font.h"
 #include "platform/picture.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -17,6 +18,9 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr std::uint32_t kPointerColour = 0xFF000099;  // opaque dark blue, ARGB
 const char* const kFontFile = "menu/trebucbd.ttf";
+constexpr int kButtonFontSize = 18;
+constexpr int kHeadingFontSize = 24;
+constexpr int kTextFontSize = 14;
 const char* const kSplashFile = "menu/splash1.png";
 const char* const kButtonFile = "menu/button.png";
 const char* const kButtonPlayFile = "menu/button_play.png";
@@ -46,6 +50,12 @@ std::vector<std::string> StartupPictureFiles() {
   return files;
 }
 
+// The fonts the start-up loads, in the order it loads them: rendered on a
+// worker while the window is made, as the pictures are decoded.
+std::vector<platform::FontRequest> StartupFonts() {
+  return {{kFontFile, kButtonFontSize}, {kFontFile, kHeadingFontSize}, {kFontFile, kTextFontSize}};
+}
+
 Picture MakePointerPixel() {
   Picture pixel = platform::CreatePicture(1, 1, 1, platform::kAutoPictureFlags | platform::kDynamic);
   platform::LockPicture(pixel, 0);
@@ -59,6 +69,7 @@ Picture MakePointerPixel() {
 void ProgramMain() {
   platform::SetAppTitle(kProgramTitle);
   platform::PrefetchPictures(StartupPictureFiles());
+  platform::PrefetchFonts(StartupFonts());
   platform::OpenWindow(kScreenWidth, kScreenHeight, 0, 60, 0);
   platform::SetBlend(platform::kBlendAlpha);
   imgSplash = LoadMenuPicture(kSplashFile);
@@ -67,9 +78,9 @@ void ProgramMain() {
   imgTitle = LoadMenuPicture(kTitleFile);
   imgArrow = LoadMenuPicture(kArrowFile);
   imgMousePixel = MakePointerPixel();
-  font18 = platform::LoadFont(kFontFile, 18);
-  font24 = platform::LoadFont(kFontFile, 24);
-  font14 = platform::LoadFont(kFontFile, 14);
+  font18 = platform::LoadFont(kFontFile, kButtonFontSize);
+  font24 = platform::LoadFont(kFontFile, kHeadingFontSize);
+  font14 = platform::LoadFont(kFontFile, kTextFontSize);
   imgBlurb = LoadMenuPicture(kBlurbFile);
   // Optional: art made before the focus rings existed still starts.
   imgFocus = platform::LoadPicture(kFocusFile, platform::kAutoPictureFlags);

@@ -45,6 +45,10 @@ struct FontData : std::enable_shared_from_this<FontData> {
   mutable std::vector<std::pair<int, std::shared_ptr<const FontData>>> scaledTwins;
 };
 
+// Blocks until the worker has rendered every font PrefetchFonts queued so
+// far (tests use it to know that a load takes the worker's font).
+void WaitForFontPrefetches();
+
 // The built-in font: fixed 8 x 16 cells, advance 8, line height 16, codes
 // 32..127. Built on first use and kept until the program ends.
 const Font& FallbackFont();

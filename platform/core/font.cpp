@@ -1,6 +1,7 @@
 // Image fonts from TrueType files: every glyph the menu can show is rendered
 // once at load time into one coverage atlas, so drawing text never touches
-// FreeType. The face and the library are gone when LoadFont returns.
+// FreeType. The face and the library are gone when LoadFont returns. Fonts
+// the start-up names are rendered ahead, on a worker thread.
 #include "platform/backend/font_data.h"
 
 #include <ft2build.h>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+
+#include "platform/backend/prefetcher.h"
 
 namespace platform {
 namespace {
@@ -207,9 +210,7 @@ bool AddGlyph(FT_Library library, FT_Face face, char32_t code, ShelfPacker& pack
   return true;
 }
 
-}  // namespace
-
-Font LoadFont(const std::string& path, int pixelSize) {
+Font RenderFont(const std::string& path, int pixelSize) {
   if (pixelSize <= 0) return nullptr;
   std::optional<OpenFace> open = OpenFontFile(path);
   if (!open) return nullptr;
@@ -233,6 +234,26 @@ Font LoadFont(const std::string& path, int pixelSize) {
   font->atlasHeight = std::max(packer.UsedHeight(), 1);
   font->atlas.resize(static_cast<std::size_t>(font->atlasHeight) * font->atlasWidth);
   return font;
+}
+
+Font RenderRequestedFont(const FontRequest& request) {
+  return RenderFont(request.path, request.pixelSize);
+}
+
+// Destroyed when the program ends: the worker is stopped and joined then.
+Prefetcher<FontRequest, Font> prefetch(RenderRequestedFont);
+
+}  // namespace
+
+void PrefetchFonts(std::span<const FontRequest> fonts) { prefetch.Queue(fonts); }
+
+void WaitForFontPrefetches() { prefetch.WaitUntilIdle(); }
+
+Font LoadFont(const std::string& path, int pixelSize) {
+  // A prefetch that got no font is not trusted with the verdict: the file is
+  // read again here, so a missing or broken file fails as it always has.
+  if (Font taken = prefetch.Take({path, pixelSize})) return taken;
+  return RenderFont(path, pixelSize);
 }
 
 const FontData* ScaledFont(const FontData& font, int pixelSize) {

@@ -1,5 +1,5 @@
 // Image fonts: metrics of the shipped menu font, the atlas, the fallback
-// font, layout, UTF-8 decoding and loading bad files.
+// font, layout, UTF-8 decoding, loading bad files and prefetched fonts.
 #include "platform/backend/font_data.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -387,6 +388,99 @@ TEST_F(FontFiles, LayOutTextPlacesGlyphsFromThePen) {
   const std::vector<Placed> expected = {
       {U'A', 1, 4}, {U'B', 6 + 2, 9}, {U' ', 13, 8 - 1}, {U'A', 19 + 1, 4}};
   EXPECT_EQ(placed, expected);
+}
+
+// Everything a load puts in a font, field by field.
+void ExpectSameFont(const Font& actual, const Font& expected) {
+  ASSERT_NE(actual, nullptr);
+  ASSERT_NE(expected, nullptr);
+  EXPECT_EQ(actual->pixelSize, expected->pixelSize);
+  EXPECT_EQ(actual->lineHeight, expected->lineHeight);
+  EXPECT_EQ(actual->ascender, expected->ascender);
+  EXPECT_EQ(actual->filtered, expected->filtered);
+  EXPECT_EQ(actual->sourcePath, expected->sourcePath);
+  EXPECT_EQ(actual->atlasWidth, expected->atlasWidth);
+  EXPECT_EQ(actual->atlasHeight, expected->atlasHeight);
+  EXPECT_TRUE(actual->atlas == expected->atlas) << "atlas bytes differ";
+  ASSERT_EQ(actual->glyphs.size(), expected->glyphs.size());
+  const auto fields = [](const Glyph& g) {
+    return std::tie(g.code, g.advance, g.left, g.top, g.width, g.height, g.atlasX, g.atlasY);
+  };
+  for (std::size_t i = 0; i < actual->glyphs.size(); ++i) {
+    EXPECT_EQ(fields(actual->glyphs[i]), fields(expected->glyphs[i])) << i;
+  }
+}
+
+std::vector<Font> LoadDirectly(const std::vector<FontRequest>& requests) {
+  std::vector<Font> fonts;
+  for (const FontRequest& request : requests) fonts.push_back(LoadFont(request.path, request.pixelSize));
+  return fonts;
+}
+
+TEST_F(FontFiles, LoadTakesTheWorkersFontOnce) {
+  const std::string path = Write("menu.ttf", ReadAll(kMenuFont));
+  const std::vector<FontRequest> requests = {{path, 18}, {path, 24}, {path, 14}};
+  const std::vector<Font> direct = LoadDirectly(requests);
+  PrefetchFonts(requests);
+  WaitForFontPrefetches();
+  // Gone from the disk: only the worker's fonts can load now.
+  fs::remove(path);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(requests[i].pixelSize);
+    ExpectSameFont(LoadFont(path, requests[i].pixelSize), direct[i]);
+    EXPECT_EQ(LoadFont(path, requests[i].pixelSize), nullptr) << "prefetched fonts are taken once";
+  }
+}
+
+// Loads that catch the worker before, during and after each font.
+TEST_F(FontFiles, LoadsRacingTheWorkerGiveTheSameFonts) {
+  const std::string path = Write("menu.ttf", ReadAll(kMenuFont));
+  std::vector<FontRequest> requests;
+  for (int size = 12; size <= 30; size += 3) requests.push_back({path, size});
+  const std::vector<Font> direct = LoadDirectly(requests);
+  PrefetchFonts(requests);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(requests[i].pixelSize);
+    ExpectSameFont(LoadFont(path, requests[i].pixelSize), direct[i]);
+  }
+}
+
+TEST_F(FontFiles, BadFilesPrefetchedFailAsLoadedDirectly) {
+  const std::string font = ReadAll(kMenuFont);
+  std::string scrambled = font;
+  std::mt19937 random(99);
+  for (int k = 0; k < 2000; ++k) scrambled[random() % scrambled.size()] = static_cast<char>(random());
+  const std::vector<FontRequest> requests = {
+      {Dir() + "/absent.ttf", 18},
+      {Dir(), 18},
+      {Write("empty.ttf", ""), 18},
+      {Write("garbage.ttf", std::string(4096, '\x5A')), 18},
+      {Write("header.ttf", font.substr(0, 12)), 18},
+      {Write("half.ttf", font.substr(0, font.size() / 2)), 18},
+      {Write("scrambled.ttf", scrambled), 18},
+      {Write("ring.bdf", kBitmapFont), 9},
+      {kMenuFont, 0},
+      {kMenuFont, -5},
+  };
+  const std::vector<Font> direct = LoadDirectly(requests);
+  PrefetchFonts(requests);
+  WaitForFontPrefetches();
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(requests[i].path + " at " + std::to_string(requests[i].pixelSize));
+    const Font prefetched = LoadFont(requests[i].path, requests[i].pixelSize);
+    if (direct[i]) {
+      ExpectSameFont(prefetched, direct[i]);
+    } else {
+      EXPECT_EQ(prefetched, nullptr);
+    }
+  }
+  // A file that appears after its prefetch failed loads, as it would have
+  // without the prefetch.
+  const std::string late = Dir() + "/late.ttf";
+  PrefetchFonts(std::vector<FontRequest>{{late, 18}});
+  WaitForFontPrefetches();
+  Write("late.ttf", font);
+  EXPECT_NE(LoadFont(late, 18), nullptr);
 }
 
 TEST(FallbackFont, Metrics) {

@@ -3,7 +3,9 @@
 // holds and how it is drawn are the platform's business.
 #pragma once
 
+#include <compare>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -22,5 +24,20 @@ using Font = std::shared_ptr<const FontData>;
 // None when the size is not above 0 or the file is missing, unreadable,
 // over 64 MiB, not a font or without any of those characters.
 Font LoadFont(const std::string& path, int pixelSize);
+
+// A font a later LoadFont will ask for: the same path and size.
+struct FontRequest {
+  std::string path;
+  int pixelSize = 0;
+  auto operator<=>(const FontRequest&) const = default;
+};
+
+// Starts rendering these fonts, in order, on a worker thread, so that the
+// work overlaps what needs nothing from them (opening the window). A later
+// LoadFont of the same path and size takes the rendered font, waiting while
+// it is still being rendered, and renders it itself when the worker has not
+// reached it or got no font: a load gives and fails exactly as without the
+// prefetch. Fonts prefetched and never loaded are freed when the program ends.
+void PrefetchFonts(std::span<const FontRequest> fonts);
 
 }  // namespace platform
