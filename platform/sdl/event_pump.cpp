@@ -70,12 +70,16 @@ void OnMotion(const SDL_MouseMotionEvent& motion) {
 // X reports no motion when the window moves or changes size under a resting
 // pointer (entering or leaving fullscreen, say), though the pointer now lies
 // elsewhere in it: its place is read from the server instead. Before the
-// pointer's first move it stays at the origin; outside the window it keeps
+// pointer's first move it stays at the origin; outside the window, or over
+// another window in front of it (SDL then has no pointer focus), it keeps
 // its last place inside.
 void FollowPointerAcrossWindowChange() {
+  SDL_Window* window = CurrentWindow();
   int windowX = 0;
   int windowY = 0;
-  if (!pump.pointerHasMoved || !PointerInsideWindow(CurrentWindow(), windowX, windowY)) return;
+  if (!pump.pointerHasMoved || !window || SDL_GetMouseFocus() != window ||
+      !PointerInsideWindow(window, windowX, windowY))
+    return;
   int x = 0;
   int y = 0;
   WindowToArea(windowX, windowY, x, y);
