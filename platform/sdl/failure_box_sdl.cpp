@@ -47,12 +47,18 @@ bool Dismisses(const SDL_Event& event, Uint32 boxId, const FailureBox& box) {
 // Sleeps until the display has something to say. SDL's own wait is woken
 // through a second X connection, whose message can reach the server after
 // the box is gone: an X error then ends the program with lines of its own on
-// standard error. On X the wait is on the window's connection itself.
+// standard error. On X the wait is on the window's connection itself. An
+// event read off that connection while waiting for a reply (when the picture
+// was put, say) no longer makes it readable, and SDL only looks at Xlib's
+// own queue: XPending gathers such events first, and the box does not sleep
+// while one waits (a close from the window manager, say).
 void WaitForDisplay(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    pollfd ready{ConnectionNumber(info.info.x11.display), POLLIN, 0};
+    Display* display = info.info.x11.display;
+    if (XPending(display) > 0) return;
+    pollfd ready{ConnectionNumber(display), POLLIN, 0};
     poll(&ready, 1, -1);
   } else {
     SDL_WaitEvent(nullptr);
