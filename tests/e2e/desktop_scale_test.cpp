@@ -22,7 +22,6 @@
 namespace e2e {
 namespace {
 
-constexpr ScreenSize kBigScreen{3840, 2160};
 constexpr Ms kTintTimeout{2000};
 
 // ---- The scale rule -------------------------------------------------------
@@ -144,26 +143,12 @@ std::vector<std::pair<int, int>> WhereTheArtIsItsOwn(const RgbImage& art, const 
 constexpr int kPanelY = 228;
 constexpr int kLaunchClickY = 540;
 
-class DoubleScaleTest : public E2eTest {
+class DoubleScaleTest : public DoubleDensityTest {
  protected:
-  static constexpr int kScale = 2;
-
-  ScreenSize XvfbScreen() const override { return kBigScreen; }
-
-  void SetUp() override {
-    E2eTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(SetXftDpi("192"));
-    for (const CatalogueGame& game : kGames) stage().InstallProbeGame(game.dir, game.exe);
-    probeRecord_ = temp() / "probe-record.txt";
-  }
-
   // Starts the menu and waits for a 1600 x 1200 window with the pointer
   // block drawn on the background; 0 when that never shows.
   Window StartMenu() {
-    ProgramOptions options = DefaultOptions();
-    options.env.emplace_back("PROBE_OUT", probeRecord_.string());
-    StartProgram(options);
+    StartProgram(ProbeOptions());
     const Window window = WaitForMenuWindow();
     if (window == 0) return 0;
     Geometry geometry;
@@ -229,10 +214,6 @@ class DoubleScaleTest : public E2eTest {
                         [&](int wx, int wy) { return PanelPictureAt(*picture, wx, wy); });
   }
 
-  const fs::path& probeRecord() const { return probeRecord_; }
-
- private:
-  fs::path probeRecord_;
 };
 
 TEST_F(DoubleScaleTest, WindowShowsTheDoubleSizeArtPanelAndPointerBlock) {

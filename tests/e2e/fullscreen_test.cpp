@@ -17,7 +17,6 @@
 namespace e2e {
 namespace {
 
-constexpr ScreenSize kBigScreen{3840, 2160};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Ms kBetweenPresses{100};
 constexpr Ms kQuietPeriod{300};
@@ -39,26 +38,17 @@ const ToggleKeys kToggles[] = {
     {"Alt+keypad Enter", {XK_Alt_L}, XK_KP_Enter},
 };
 
-class FullscreenTest : public E2eTest {
+class FullscreenTest : public DoubleDensityTest {
  protected:
-  static constexpr int kScale = 2;
-
-  ScreenSize XvfbScreen() const override { return kBigScreen; }
-
   void SetUp() override {
-    E2eTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(SetXftDpi("192"));
+    ASSERT_NO_FATAL_FAILURE(DoubleDensityTest::SetUp());
     ASSERT_NO_FATAL_FAILURE(StartWindowManager());
-    for (const CatalogueGame& game : kGames) stage().InstallProbeGame(game.dir, game.exe);
-    probeRecord_ = temp() / "probe-record.txt";
   }
 
   // Starts the menu and waits for its 1600 x 1200 window to hold the focus
   // and show the pointer block on the background; 0 when that never shows.
   Window StartMenu(std::vector<std::pair<std::string, std::string>> extraEnv = {}) {
-    ProgramOptions options = DefaultOptions();
-    options.env.emplace_back("PROBE_OUT", probeRecord_.string());
+    ProgramOptions options = ProbeOptions();
     for (auto& variable : extraEnv) options.env.push_back(std::move(variable));
     StartProgram(options);
     const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
@@ -160,10 +150,6 @@ class FullscreenTest : public E2eTest {
                : ::testing::AssertionFailure() << "the frame is not drawn from x = " << frame.x;
   }
 
-  const fs::path& probeRecord() const { return probeRecord_; }
-
- private:
-  fs::path probeRecord_;
 };
 
 // 3840 x 2160: s = 3.6, the frame 2880 x 2160 at x = 480, bars 480 wide on

@@ -57,6 +57,37 @@ struct FramePlacement {
   static int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 };
 
+// A 3840 x 2160 desktop at Xft.dpi 192, where the menu opens at twice its
+// size, with the probe game standing in for every catalogue game.
+constexpr ScreenSize kBigScreen{3840, 2160};
+
+class DoubleDensityTest : public E2eTest {
+ protected:
+  static constexpr int kScale = 2;
+
+  ScreenSize XvfbScreen() const override { return kBigScreen; }
+
+  void SetUp() override {
+    E2eTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(SetXftDpi("192"));
+    for (const CatalogueGame& game : kGames) stage().InstallProbeGame(game.dir, game.exe);
+    probeRecord_ = temp() / "probe-record.txt";
+  }
+
+  // The menu's options with a started game's record going to probeRecord().
+  ProgramOptions ProbeOptions() const {
+    ProgramOptions options = DefaultOptions();
+    options.env.emplace_back("PROBE_OUT", probeRecord_.string());
+    return options;
+  }
+
+  const fs::path& probeRecord() const { return probeRecord_; }
+
+ private:
+  fs::path probeRecord_;
+};
+
 // A menu picture as the menu draws it at twice the size: menu/2x/<path> when
 // that decodes at exactly twice the size of menu/<path>, otherwise the 1x
 // picture sampled bilinearly as a GPU samples it (texel centres, edges
