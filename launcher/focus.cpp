@@ -61,11 +61,20 @@ int ListIndexOf(const GameButtonRef& game) {
   return found == gameList.end() ? -1 : static_cast<int>(found - gameList.begin());
 }
 
+// A click can select a game only from an idle screen whose pointer was on a
+// list button, so the share button's hover was 0 then. A key selects
+// wherever the pointer rests: the idle screen's hover must not outlive it,
+// or the next click would share however the screen has changed since.
+void SelectByKeys(const GameButtonRef& game) {
+  selectedGame = game;
+  shareHover = 0;
+}
+
 // Moving the focus onto a list button selects its game, as a click on it would.
 void FocusListButton(int index) {
   shareFocus = 0;
   focusedGame = gameList[static_cast<std::size_t>(index)];
-  selectedGame = focusedGame;
+  SelectByKeys(focusedGame);
 }
 
 // One step down (+1) or up (-1). From nowhere the focus lands on the first
@@ -107,7 +116,7 @@ void Confirm() {
     OpenShareAddress();
     platform::EndProgram();
   }
-  if (focusedGame) selectedGame = focusedGame;
+  if (focusedGame) SelectByKeys(focusedGame);
 }
 
 void Navigate(const MenuKeys& keys) {

@@ -85,6 +85,49 @@ TEST_F(InputStepTest, ClicksAsATable) {
   }
 }
 
+// The pointer rests on the share button while a key or pad selects a game;
+// the pointer then goes to the launch button and clicks. The idle screen's
+// share hover must not outlive the selection: the click launches.
+TEST_F(InputStepTest, ASelectionByKeysThenAClickOnLaunchLaunches) {
+  struct KeysCase {
+    const char* name;
+    std::vector<int> keys;  // one pass each
+    int selected;
+  };
+  using platform::kKeyDown, platform::kKeyUp, platform::kKeyHome, platform::kKeyEnd,
+      platform::kKeyBackspace, platform::kKeyReturn, platform::kPadDown;
+  const KeysCase cases[] = {
+      {"Down", {kKeyDown}, 0},
+      {"Up", {kKeyUp}, 9},
+      {"Home", {kKeyHome}, 0},
+      {"End", {kKeyEnd}, 9},
+      {"the pad's D-pad", {kPadDown}, 0},
+      {"Down, Backspace, then Return on the ring", {kKeyDown, kKeyBackspace, kKeyReturn}, 0},
+  };
+  for (const KeysCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outside() = OutsideRecord{};
+    HideFocus();
+    selectedGame.reset();
+    hoveredGame.reset();
+    PointAt(200, 470);
+    shareHover = 1;  // what the idle screen found under the resting pointer
+    for (int key : c.keys) {
+      platform::OnKeyDown(key, false);
+      platform::OnKeyUp(key);
+      ASSERT_FALSE(Step());
+      // Backspace shows the idle screen again, which finds the share button.
+      if (!selectedGame) shareHover = 1;
+    }
+    ASSERT_EQ(selectedGame, Game(c.selected));
+    PointAt(240, 520);
+    Click(1);
+    EXPECT_TRUE(Step());
+    EXPECT_TRUE(Outside().opened.empty()) << "the click shared";
+    ASSERT_EQ(Outside().started.size(), 1u) << "the click did not launch";
+  }
+}
+
 TEST_F(InputStepTest, ClearingTheSelectionClearsTheHoverToo) {
   selectedGame = gameList[1];
   PointAt(50, 50);
