@@ -4,16 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
 namespace platform {
 namespace {
 
-// Below 1.5x a desktop is drawn at 1x: a window of twice the size would be
-// too big for what it asks.
 constexpr double kDpiPerScale = 96;
-constexpr double kLeastScaledDpi = 144;
 
 // Floor division that rounds towards minus infinity for negative numerators.
 std::int64_t FloorDiv(std::int64_t numerator, std::int64_t denominator) {
@@ -29,19 +27,22 @@ std::int64_t CeilMulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
 
 }  // namespace
 
+// The desktop's toolkits read the resource with strtod: leading blanks and a
+// sign are taken, and reading stops where the number does. from_chars reads
+// the same decimal forms without depending on the locale.
 std::optional<double> ParseDpi(std::string_view value) {
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front())))
+    value.remove_prefix(1);
+  if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   double dpi = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
-  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
-  if (!std::isfinite(dpi) || dpi <= 0) return std::nullopt;
+  if (error != std::errc() || !std::isfinite(dpi) || dpi <= 0) return std::nullopt;
   return dpi;
 }
 
 int ScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight, int areaWidth,
                 int areaHeight) {
-  if (!dpi || *dpi < kLeastScaledDpi) return 1;
+  if (!dpi) return 1;
   // A density far beyond any screen's would otherwise count up forever.
   int scale = static_cast<int>(std::min(*dpi / kDpiPerScale, 64.0));
   while (scale > 1 && (areaWidth * scale > usableWidth || areaHeight * scale > usableHeight))

@@ -14,11 +14,13 @@
 namespace platform {
 
 // The X resource value that tells a desktop's density (Xft.dpi) as a
-// number: a plain decimal, finite and above 0, else nothing.
+// number, read as strtod reads it: leading blanks and sign, a decimal
+// number (an exponent allowed), trailing text passed over. Finite and above
+// 0, else nothing.
 std::optional<double> ParseDpi(std::string_view value);
 
 // The whole scale N for a density (96 dots per inch per 1x): 1 without a
-// density or below 144, else floor(dpi / 96), lowered while a window of
+// density or below 192, else floor(dpi / 96), lowered while a window of
 // N times the drawing area does not fit the usable width x height.
 int ScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight, int areaWidth,
                 int areaHeight);

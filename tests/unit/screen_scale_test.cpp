@@ -15,15 +15,20 @@ using platform::PixelRect;
 constexpr int kAreaWidth = 800;
 constexpr int kAreaHeight = 600;
 
-TEST(ParseDpi, ReadsPlainNumbersOnly) {
+// As the desktop's toolkits read it (strtod): sign and trailing text taken.
+TEST(ParseDpi, ReadsTheLeadingNumberAsStrtodDoes) {
   struct Case {
     const char* text;
     std::optional<double> dpi;
   };
   const Case cases[] = {
-      {"96", 96},   {"192", 192}, {"144.5", 144.5}, {" 288 ", 288}, {"", std::nullopt},
-      {"abc", std::nullopt},      {"192dpi", std::nullopt},         {"-192", std::nullopt},
-      {"0", std::nullopt},        {"nan", std::nullopt},            {"inf", std::nullopt},
+      {"96", 96},           {"192", 192},          {"144.5", 144.5},
+      {" 288 ", 288},       {"\t192\n", 192},      {"+192", 192},
+      {"192abc", 192},      {"192dpi", 192},       {"192.5.1", 192.5},
+      {"2e2", 200},         {"1e9", 1e9},          {"", std::nullopt},
+      {"abc", std::nullopt}, {"+", std::nullopt},   {"+-192", std::nullopt},
+      {"-192", std::nullopt}, {"0", std::nullopt},  {"nan", std::nullopt},
+      {"inf", std::nullopt}, {"1e999", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ParseDpi(c.text), c.dpi) << '"' << c.text << '"';
 }
@@ -37,8 +42,9 @@ TEST(ScaleForDpi, TakesTheLargestWholeScaleThatFits) {
   const Case cases[] = {
       {std::nullopt, 3840, 2160, 1},
       {96, 3840, 2160, 1},
-      {143.9, 3840, 2160, 1},   // under 1.5x stays at 1x
-      {144, 3840, 2160, 1},     // 1.5x: floor gives 1
+      {143.9, 3840, 2160, 1},
+      {191.9, 3840, 2160, 1},   // floor gives 1 below 2x
+      {50, 3840, 2160, 1},      // below 1x: still 1x, never 0
       {192, 3840, 2160, 2},
       {287, 3840, 2160, 2},
       {288, 3840, 2160, 3},     // 2400 x 1800 fits 3840 x 2160
