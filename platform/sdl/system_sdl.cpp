@@ -76,12 +76,15 @@ void ShowFailureWithSdl(const std::string& message) {
   std::signal(SIGTERM, SIG_DFL);
   boxOwner = getpid();
   pthread_atfork(nullptr, nullptr, EndWithBoxOwner);
+  // A start that failed after the window opened leaves it empty and black:
+  // the box stands alone rather than in front of it.
+  if (SDL_Window* window = CurrentWindow()) SDL_HideWindow(window);
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
-                               CurrentWindow()) == 0)
+                               nullptr) == 0)
     return;
   // SDL's X11 box needs the X server's core fonts (else zenity); where it
   // cannot be shown, the program shows the failure itself.
-  ShowOwnFailureBox(AppTitle(), message, CurrentWindow());
+  ShowOwnFailureBox(AppTitle(), message, nullptr);
 }
 
 }  // namespace

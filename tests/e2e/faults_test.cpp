@@ -520,6 +520,15 @@ TEST_P(RequiredPictureDamageTest, StartUpFailsNamingTheFile) {
       dpy(), [&](Window window) { return ClientGeometry(dpy(), window).width != kWidth; },
       Ms(10000));
   ASSERT_NE(box, 0u) << "no message box\n" << ProgramOutput();
+  // The menu's window, opened before the pictures were read, holds nothing
+  // but black: it is gone before the box shows, not left up behind it.
+  const Window menu = WaitForWindow(
+      dpy(),
+      [&](Window window) {
+        return WindowTitle(dpy(), window) == kTitle && ClientGeometry(dpy(), window).width == kWidth;
+      },
+      Ms(0));
+  EXPECT_EQ(menu, 0u) << "the menu's empty window stays up behind the box";
   SendDeleteWindow(dpy(), box);
   const int exit = program.WaitForExit(Ms(5000));
   EXPECT_GT(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
