@@ -19,16 +19,6 @@ class FocusTest : public MenuTest {
 
   static int Index(const GameButtonRef& game) { return game ? game->num : -1; }
 
-  // One pass of the input step; true when it ended the program.
-  static bool Step() {
-    try {
-      MenuInputStep();
-    } catch (const ProgramEnded&) {
-      return true;
-    }
-    return false;
-  }
-
   // Presses and lets go of a key (or pad control), then runs a pass.
   static bool Press(int key) {
     platform::OnKeyDown(key, false);

@@ -33,16 +33,6 @@ class InputStepTest : public MenuTest {
       platform::OnMouseUp(platform::kMouseLeft);
     }
   }
-
-  // Runs one step; true when it ended the program.
-  static bool Step() {
-    try {
-      MenuInputStep();
-    } catch (const ProgramEnded&) {
-      return true;
-    }
-    return false;
-  }
 };
 
 TEST_F(InputStepTest, ClicksAsATable) {

@@ -126,6 +126,16 @@ class MenuTest : public ::testing::Test {
   static void PointAt(int x, int y) { platform::OnPointerMoved(x, y); }
   static GameButtonRef AddGame(const std::string& label, int num);
 
+  // One pass of the input step; true when it ended the program.
+  static bool Step() {
+    try {
+      MenuInputStep();
+    } catch (const ProgramEnded&) {
+      return true;
+    }
+    return false;
+  }
+
   RecordingTarget target;
 };
 
