@@ -1,6 +1,6 @@
 // What a font holds: antialiased coverage glyphs packed in one atlas, plus
 // the built-in 8 x 16 fallback, and the text layout over them. Pure FreeType
-// and arithmetic; the renderer uploads the atlas and keeps its texture here.
+// and arithmetic; the renderer uploads the atlas and keeps its texture.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/gpu_resource.h"
+#include "platform/backend/gpu_id.h"
 #include "platform/font.h"
 
 namespace platform {
@@ -37,7 +37,7 @@ struct FontData : std::enable_shared_from_this<FontData> {
   int atlasHeight = 0;
   std::vector<std::uint8_t> atlas;  // 8-bit coverage, atlasWidth x atlasHeight
   bool filtered = false;            // glyphs are drawn without filtering
-  mutable std::unique_ptr<GpuResource> gpu;  // the renderer's texture, made on first draw
+  GpuId gpuId;  // what a renderer keys the atlas's texture by (picture_data.h)
   // The file the font was loaded from (empty for the built-in font), and the
   // same face rendered at larger sizes for a window drawn above 1x, made on
   // first use: (size asked for, the font or none when it failed).

@@ -1,7 +1,7 @@
 // What a picture holds: decoded pixels kept on the CPU, where the pointer
-// test reads them, and the slot for the texture the renderer mirrors them to
-// the first time they are drawn. Decoding and masking are pure; nothing here
-// touches SDL or OpenGL.
+// test reads them, and the number under which a renderer keeps the texture
+// it mirrors them to the first time they are drawn. Decoding and masking are
+// pure; nothing here touches SDL or OpenGL.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/gpu_resource.h"
+#include "platform/backend/gpu_id.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -34,8 +34,9 @@ struct PictureData : std::enable_shared_from_this<PictureData> {
   float handleX = 0;  // the point placed on the drawing position, in picture pixels
   float handleY = 0;
   std::uint64_t version = 0;  // bumped by UnlockPicture so the renderer re-uploads
-  mutable std::unique_ptr<GpuResource> gpu;  // the renderer's texture, made on first draw
-  mutable std::uint64_t gpuVersion = 0;      // the version the texture holds
+  // What a renderer keys the picture's texture by; the texture goes with the
+  // renderer, or soon after the picture (renderer_gl.h).
+  GpuId gpuId;
   // The file the picture was loaded from, empty for a blank picture; and its
   // twice-as-large twin for windows drawn above 1x, looked for on first use.
   std::string sourcePath;

@@ -4,13 +4,15 @@
 #include "platform/sdl/failure_box_sdl.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <poll.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/failure_box.h"
+#include "platform/sdl/x11_desktop.h"
 
 namespace platform {
 namespace {
@@ -53,10 +55,8 @@ bool Dismisses(const SDL_Event& event, Uint32 boxId, const FailureBox& box) {
 // own queue: XPending gathers such events first, and the box does not sleep
 // while one waits (a close from the window manager, say).
 void WaitForDisplay(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    Display* display = info.info.x11.display;
+  if (const std::optional<X11Handles> x11 = X11WindowOf(window)) {
+    Display* display = x11->display;
     if (XPending(display) > 0) return;
     pollfd ready{ConnectionNumber(display), POLLIN, 0};
     poll(&ready, 1, -1);

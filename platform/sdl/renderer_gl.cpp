@@ -1,16 +1,10 @@
 // The OpenGL 3.3 core renderer: drawing operations become batches of
-// textured quads in an offscreen framebuffer, which presenting shows in the
-// window as one more quad.
+// textured quads in an offscreen framebuffer, which presenting paints into
+// the window as one more quad.
 #include "platform/sdl/renderer_gl.h"
-
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <epoxy/glx.h>
 
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -20,25 +14,6 @@
 #include "platform/system.h"
 
 namespace platform {
-
-// A texture owned by a picture or a font. It outlives the renderer when the
-// program exits, so it deletes itself only while the context that made it lives.
-class GlTexture final : public GpuResource {
- public:
-  explicit GlTexture(std::weak_ptr<int> context)
-      : context_(std::move(context)), name_(GlTextureName::Create()) {}
-  ~GlTexture() override {
-    if (context_.expired()) name_.Abandon();
-  }
-  GLuint Id() const { return name_.Id(); }
-  bool ContextGone() const { return context_.expired(); }
-  // Every pixel has alpha 255.
-  bool opaque = false;
-
- private:
-  std::weak_ptr<int> context_;
-  GlTextureName name_;
-};
 
 namespace {
 
@@ -74,19 +49,6 @@ void main() {
 // Big enough for a full menu screen in a handful of draws.
 constexpr std::size_t kMaxBatchVertices = 6 * 2048;
 
-// The picture's or font's texture when it belongs to a live context, else null.
-GlTexture* LiveTexture(const std::unique_ptr<GpuResource>& gpu) {
-  auto* texture = dynamic_cast<GlTexture*>(gpu.get());
-  return texture && !texture->ContextGone() ? texture : nullptr;
-}
-
-bool AllOpaque(const Image& image) {
-  for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
-    if (image.rgba[at] != 255) return false;
-  }
-  return true;
-}
-
 // Blending an opaque picture drawn at full alpha gives exactly its own
 // pixels, so it is drawn without blending; for the full-screen background
 // that is a good part of what a frame costs the software renderer.
@@ -102,14 +64,6 @@ bool IsWhole(float value) { return value == std::floor(value); }
 bool LandsOnWholePixels(float x, float y, const DrawState& state) {
   return state.scaleX == 1 && state.scaleY == 1 && state.rotation == 0 &&
          IsWhole(x - state.handleX) && IsWhole(y - state.handleY);
-}
-
-void SetClampAndFilter(GLint filter) {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
 GlShader CompileShader(GLenum kind, const char* source) {
@@ -128,11 +82,6 @@ GlShader CompileShader(GLenum kind, const char* source) {
 
 }  // namespace
 
-struct GlRenderer::SubBufferCopy {
-  Display* display = nullptr;
-  ::Window window = 0;
-};
-
 GlRenderer::GlRenderer(SDL_Window* window, int areaWidth, int areaHeight,
                        const FrameGeometry& frame)
     : window_(window), width_(areaWidth), height_(areaHeight), frame_(frame) {
@@ -140,25 +89,12 @@ GlRenderer::GlRenderer(SDL_Window* window, int areaWidth, int areaHeight,
   BuildBuffers();
   BuildFramebuffer();
   BuildWhiteTexture();
-  FindSubBufferCopy();
+  presenter_ = MakeWindowPresenter(window_);
   vertices_.reserve(kMaxBatchVertices);
 }
 
+// The textures go with the renderer, in its still current context.
 GlRenderer::~GlRenderer() = default;
-
-// Only an X window drawn through GLX can copy part of its back buffer, and
-// only where the display's GLX says so; anything else (EGL, Wayland, a driver
-// without the extension) copies the whole frame and swaps.
-void GlRenderer::FindSubBufferCopy() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  if (!glXGetCurrentContext()) return;
-  Display* display = info.info.x11.display;
-  if (!epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer"))
-    return;
-  subBufferCopy_ = std::make_unique<SubBufferCopy>(SubBufferCopy{display, info.info.x11.window});
-}
 
 // The shaders go when this returns: the linked program keeps what it needs.
 void GlRenderer::BuildProgram() {
@@ -244,39 +180,11 @@ void GlRenderer::BuildWhiteTexture() {
   SetClampAndFilter(GL_NEAREST);
 }
 
-GlTexture& GlRenderer::PictureTexture(const PictureData& picture) {
-  GlTexture* texture = LiveTexture(picture.gpu);
-  if (texture && picture.gpuVersion == picture.version) return *texture;
+const GlTexture& GlRenderer::PictureTexture(const PictureData& picture) {
+  if (const GlTexture* texture = textures_.FindPicture(picture)) return *texture;
   // Quads already batched with the old pixels must be drawn before they change.
   Flush();
-  if (!texture) {
-    picture.gpu = std::make_unique<GlTexture>(contextAlive_);
-    texture = static_cast<GlTexture*>(picture.gpu.get());
-  }
-  const Image& image = picture.image;
-  glBindTexture(GL_TEXTURE_2D, texture->Id());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image.rgba.data());
-  SetClampAndFilter(GL_NEAREST);
-  texture->opaque = AllOpaque(image);
-  picture.gpuVersion = picture.version;
-  return *texture;
-}
-
-GLuint GlRenderer::FontTexture(const FontData& font) {
-  if (GlTexture* texture = LiveTexture(font.gpu)) return texture->Id();
-  font.gpu = std::make_unique<GlTexture>(contextAlive_);
-  GLuint id = static_cast<GlTexture*>(font.gpu.get())->Id();
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth, font.atlasHeight, 0, GL_RED,
-               GL_UNSIGNED_BYTE, font.atlas.data());
-  // Coverage becomes alpha of a white glyph, so the colour multiply tints it.
-  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-  SetClampAndFilter(GL_NEAREST);
-  return id;
+  return textures_.WritePicture(picture);
 }
 
 void GlRenderer::UseBatch(const Batch& batch) {
@@ -313,7 +221,7 @@ void GlRenderer::DrawPicture(const PictureData& picture, int /*frame: pictures h
     filter = GL_NEAREST;
   }
   const GlTexture& texture = PictureTexture(*source);
-  UseBatch({texture.Id(), filter, BlendFor(texture, state)});
+  UseBatch({texture.id, filter, BlendFor(texture, state)});
   const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
                              state.handleX, state.handleY, x, y, state.scaleX, state.scaleY,
                              state.rotation);
@@ -339,7 +247,7 @@ void GlRenderer::DrawText(const FontData& font, std::string_view utf8, float x, 
       return;
     }
   }
-  UseBatch({FontTexture(font), GL_NEAREST, state.blend});
+  UseBatch({textures_.Font(font), GL_NEAREST, state.blend});
   const float toU = 1.0f / font.atlasWidth;
   const float toV = 1.0f / font.atlasHeight;
   LayOutText(font, utf8, [&](const Glyph& glyph, int left, int top) {
@@ -360,7 +268,7 @@ void GlRenderer::DrawText(const FontData& font, std::string_view utf8, float x, 
 void GlRenderer::DrawScaledText(const FontData& font, const FontData& scaled,
                                 std::string_view utf8, float x, float y,
                                 const DrawState& state) {
-  UseBatch({FontTexture(scaled), GL_NEAREST, state.blend});
+  UseBatch({textures_.Font(scaled), GL_NEAREST, state.blend});
   const float scale = Scale();
   const float toU = 1.0f / scaled.atlasWidth;
   const float toV = 1.0f / scaled.atlasHeight;
@@ -420,126 +328,6 @@ void GlRenderer::Flush() {
   vertices_.clear();
 }
 
-// The rectangles of the window to show, top row first: a present of the
-// whole drawing area shows the whole window, bars and all; a part shows the
-// frame pixels its drawing-area pixels touch, at the frame's place.
-std::vector<PixelRect> GlRenderer::WindowRectsOf(std::span<const PixelRect> rects) const {
-  const PixelRect area{0, 0, width_, height_};
-  if (rects.size() == 1 && rects.front() == area)
-    return {PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight}};
-  std::vector<PixelRect> shown;
-  shown.reserve(rects.size());
-  for (const PixelRect& rect : rects) {
-    const PixelRect pixels = FramePixelsOf(rect, frame_, width_, height_);
-    shown.push_back({frame_.x + pixels.x0, frame_.y + pixels.y0, frame_.x + pixels.x1,
-                     frame_.y + pixels.y1});
-  }
-  return shown;
-}
-
-// The kept frame reaches the window as one textured quad drawn with the
-// program that draws everything else: the software renderer then has no
-// separate blit path to prepare on the first present. The drawing target
-// holds the drawing area's top row in its row 0, so the quad turns it over,
-// and each rectangle's clip in the window is turned over with it. With the
-// partial copy only the rectangles are drawn and shown, and the back buffer,
-// never swapped, keeps the rest. Around a frame smaller than the window
-// (fullscreen), the bars are cleared black whenever the whole window is shown.
-void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
-  PrepareWindowPass();
-  if (!subBufferCopy_) {
-    DrawWholeWindow();
-    SDL_GL_SwapWindow(window_);
-    return;
-  }
-  std::vector<PixelRect> shown = WindowRectsOf(rects);
-  if (windowResized_) {
-    // The driver learns of a new window size at a swap only, and a partial
-    // copy beyond the size it knows is refused: the whole window is shown
-    // by swapping, twice, the second time at the size the driver now knows.
-    windowResized_ = false;
-    for (int swap = 0; swap < 2; ++swap) {
-      PrepareWindowPass();
-      DrawWholeWindow();
-      SDL_GL_SwapWindow(window_);
-    }
-    return;
-  }
-  if (shown.size() == 1 &&
-      shown.front() == PixelRect{0, 0, frame_.windowWidth, frame_.windowHeight}) {
-    DrawWholeWindow();
-  } else {
-    glEnable(GL_SCISSOR_TEST);
-    for (const PixelRect& rect : shown) {
-      glScissor(rect.x0, frame_.windowHeight - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
-      glDrawArrays(GL_TRIANGLES, 0, 6);
-    }
-    glDisable(GL_SCISSOR_TEST);
-  }
-  for (const PixelRect& rect : shown) {
-    glXCopySubBufferMESA(subBufferCopy_->display, subBufferCopy_->window, rect.x0,
-                         frame_.windowHeight - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
-  }
-}
-
-// The window as the target of one textured quad that holds the frame at its
-// place (window rows counted from the bottom, as OpenGL does).
-void GlRenderer::PrepareWindowPass() {
-  const float x0 = static_cast<float>(frame_.x);
-  const float x1 = static_cast<float>(frame_.x + frame_.width);
-  const float bottom = static_cast<float>(frame_.windowHeight - frame_.y - frame_.height);
-  const float top = static_cast<float>(frame_.windowHeight - frame_.y);
-  const Vertex corners[4] = {{x0, bottom, 0, 1, 255, 255, 255, 255},
-                             {x1, bottom, 1, 1, 255, 255, 255, 255},
-                             {x1, top, 1, 0, 255, 255, 255, 255},
-                             {x0, top, 0, 0, 255, 255, 255, 255}};
-  Vertex quad[6];
-  int at = 0;
-  for (int i : {0, 1, 2, 0, 2, 3}) quad[at++] = corners[i];
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, frame_.windowWidth, frame_.windowHeight);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_SCISSOR_TEST);
-  glUseProgram(program_.Id());
-  glUniform2f(pixelToClip_, 2.0f / static_cast<float>(frame_.windowWidth),
-              2.0f / static_cast<float>(frame_.windowHeight));
-  glBindVertexArray(vertexArray_.Id());
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Id());
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frameTexture_.Id());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
-
-// The frame and, around a frame smaller than the window, black bars.
-void GlRenderer::DrawWholeWindow() {
-  if (!frame_.FillsWindow()) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-}
-
-// With POCKET_GL_CHECK=1 (long runs, bug hunts) every OpenGL error is
-// written to standard error once per presented frame. Reading errors back
-// waits for the driver, so it is off otherwise.
-static bool GlCheckRequested() {
-  static const bool requested = [] {
-    const char* value = std::getenv("POCKET_GL_CHECK");
-    return value && std::string_view(value) == "1";
-  }();
-  return requested;
-}
-
-static void ReportGlErrors() {
-  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-    std::fprintf(stderr, "pocket-pastimes: OpenGL error 0x%04X\n", error);
-  }
-}
-
 void GlRenderer::ClipTo(const PixelRect& rect) {
   Flush();
   clip_ = rect;
@@ -554,23 +342,18 @@ bool GlRenderer::FinishDrawing() {
   return true;
 }
 
-void GlRenderer::Present() {
-  const PixelRect whole{0, 0, width_, height_};
-  PresentRects({&whole, 1});
-}
-
-void GlRenderer::PresentRects(std::span<const PixelRect> rects) {
+Image GlRenderer::ReadFrame() {
   Flush();
-  clip_.reset();
-  ShowInWindow(rects);
-  drawnSincePresent_ = false;
-  hasPresented_ = true;
-  if (GlCheckRequested()) ReportGlErrors();
-}
-
-void GlRenderer::ShowAgain() {
-  const PixelRect whole{0, 0, width_, height_};
-  if (!drawnSincePresent_) ShowInWindow({&whole, 1});
+  Image image;
+  image.width = frame_.width;
+  image.height = frame_.height;
+  image.hasAlpha = true;
+  image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // The target already holds the drawing area's top row in its row 0.
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  return image;
 }
 
 }  // namespace platform

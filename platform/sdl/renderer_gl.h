@@ -1,17 +1,17 @@
 // The OpenGL 3.3 core draw target: every drawing operation goes, as batched
 // textured quads, into an offscreen framebuffer the size of the frame (the
 // drawing area times the window's scale, not stretched afterwards), which
-// Present copies to the window at the frame's place: only the rectangles
-// asked for, shown with glXCopySubBufferMESA where the display offers it,
-// else the whole frame and a swap. Drawing positions stay drawing-area
-// pixels at any scale. Above 1x pictures are drawn from their twice-as-large
-// twins and text from the font rendered at the scaled size. Needs a current
-// GL context for its whole life; knows nothing of SDL beyond the window it
-// shows in.
+// Present paints into the window at the frame's place; how much of the
+// window is painted and how it is shown is the presenter's (presenter.h).
+// Drawing positions stay drawing-area pixels at any scale. Above 1x pictures
+// are drawn from their twice-as-large twins and text from the font rendered
+// at the scaled size. Needs a current GL context for its whole life, and
+// owns every texture it makes: pictures and fonts may outlive it.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,19 +22,19 @@
 #include "platform/backend/draw_target.h"
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/gl_object.h"
+#include "platform/sdl/gl_textures.h"
+#include "platform/sdl/presenter.h"
 
 struct SDL_Window;
 
 namespace platform {
 
-class GlTexture;
-
-class GlRenderer final : public DrawTarget {
+class GlRenderer final : public DrawTarget, private WindowPainter {
  public:
   // Creates the framebuffer (cleared to opaque black), the shader and the
   // buffers in the current context, for a drawing area of areaWidth x
-  // areaHeight pixels shown in `frame`. Fails the start-up when the shader
-  // does not build.
+  // areaHeight pixels shown in `frame`, and the window's presenter. Fails
+  // the start-up when the shader does not build.
   GlRenderer(SDL_Window* window, int areaWidth, int areaHeight, const FrameGeometry& frame);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
@@ -63,6 +63,14 @@ class GlRenderer final : public DrawTarget {
   void SetFrame(const FrameGeometry& frame);
   const FrameGeometry& Frame() const { return frame_; }
 
+  // The frame as drawn so far (drawing first), frame pixels as R, G, B, A
+  // row by row from the top.
+  Image ReadFrame();
+
+  // How many textures it keeps for pictures and fonts; a gone picture's
+  // texture is freed when the next frame is presented.
+  std::size_t TextureCount() const { return textures_.Count(); }
+
  private:
   struct Vertex {
     float x, y, u, v;
@@ -84,16 +92,15 @@ class GlRenderer final : public DrawTarget {
                       float x, float y, const DrawState& state);
   std::vector<PixelRect> WindowRectsOf(std::span<const PixelRect> rects) const;
   void BuildWhiteTexture();
-  GlTexture& PictureTexture(const PictureData& picture);
-  GLuint FontTexture(const FontData& font);
+  const GlTexture& PictureTexture(const PictureData& picture);
   void UseBatch(const Batch& batch);
   void AddQuad(const float* xs, const float* ys, float u0, float v0, float u1, float v1,
                const DrawState& state);
   void Flush();
   void ShowInWindow(std::span<const PixelRect> rects);
   void PrepareWindowPass();
-  void DrawWholeWindow();
-  void FindSubBufferCopy();
+  void PaintWhole() override;
+  void PaintParts(std::span<const PixelRect> rects) override;
 
   SDL_Window* window_;
   // The drawing area's size: what positions, clips and damage are given in.
@@ -101,25 +108,20 @@ class GlRenderer final : public DrawTarget {
   int height_;
   FrameGeometry frame_;
   GLint pixelToClip_ = -1;
-  // Textures handed to pictures and fonts hold a weak reference to this, so
-  // that one outliving the context does not call into a dead context.
-  std::shared_ptr<int> contextAlive_ = std::make_shared<int>(0);
   GlProgram program_;
   GlVertexArray vertexArray_;
   GlBuffer vertexBuffer_;
   GlFramebuffer framebuffer_;
   GlTextureName frameTexture_;
   GlTextureName whiteTexture_;
+  GlTextures textures_;
   Batch batch_;
   std::vector<Vertex> vertices_;
   bool drawnSincePresent_ = false;
   bool hasPresented_ = false;
   bool windowResized_ = false;  // since the last present
   std::optional<PixelRect> clip_;
-  // Set where the window's GLX display offers GLX_MESA_copy_sub_buffer: the
-  // back buffer is then never swapped, so it keeps every pixel shown.
-  struct SubBufferCopy;
-  std::unique_ptr<SubBufferCopy> subBufferCopy_;
+  std::unique_ptr<Presenter> presenter_;
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include "platform/sdl/gamepads_sdl.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/test_switches.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -52,13 +53,6 @@ WindowState window;
 bool EnvironmentNames(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
-}
-
-// POCKET_FULL_REDRAW=1 draws and presents every frame whole: the tests'
-// reference for the frames drawn in part, which must match it pixel for pixel.
-bool FullRedrawRequested() {
-  const char* value = std::getenv("POCKET_FULL_REDRAW");
-  return value && std::strcmp(value, "1") == 0;
 }
 
 bool IsDisplayDriver(const char* driver) {
@@ -185,7 +179,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   window.largestFrameSide = LargestFrameSide();
   window.renderer = std::make_unique<GlRenderer>(window.window, width, height, MeasureFrame());
   window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
-  window.damage->SetFullRedraw(FullRedrawRequested());
+  window.damage->SetFullRedraw(Switches().fullRedraw);
   SetDrawTarget(window.damage.get());
   SetEventPump(PumpEvents);
   ResetInput();

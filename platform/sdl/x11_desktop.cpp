@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/sdl_window.h"
@@ -45,59 +46,57 @@ int ErrorHandler(Display* display, XErrorEvent* error) {
   return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
-bool X11Window(SDL_Window* window, Display*& display, ::Window& xWindow) {
+}  // namespace
+
+static_assert(std::is_same_v<::Window, unsigned long>, "X11Handles holds an Xlib Window");
+
+std::optional<X11Handles> X11WindowOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-    return false;
-  display = info.info.x11.display;
-  xWindow = info.info.x11.window;
-  return true;
+    return std::nullopt;
+  return X11Handles{info.info.x11.display, info.info.x11.window};
 }
 
-}  // namespace
-
 void PassOverResizeRaces(SDL_Window* window) {
-  Display* display = nullptr;
-  ::Window xWindow = 0;
-  if (previousErrorHandler || !X11Window(window, display, xWindow)) return;
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (previousErrorHandler || !x11) return;
   int event = 0, firstError = 0;
-  if (!XQueryExtension(display, "MIT-SHM", &shmOpcode, &event, &firstError)) return;
+  if (!XQueryExtension(x11->display, "MIT-SHM", &shmOpcode, &event, &firstError)) return;
   previousErrorHandler = XSetErrorHandler(ErrorHandler);
 }
 
 bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
-  Display* display = nullptr;
-  ::Window xWindow = 0;
-  if (!X11Window(window, display, xWindow)) return false;
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11) return false;
   ::Window root = 0;
   int x = 0, y = 0;
   unsigned w = 0, h = 0, border = 0, depth = 0;
-  if (!XGetGeometry(display, xWindow, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  if (!XGetGeometry(x11->display, x11->window, &root, &x, &y, &w, &h, &border, &depth))
+    return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return width > 0 && height > 0;
 }
 
 bool PointerInsideWindow(SDL_Window* window, int& x, int& y) {
-  Display* display = nullptr;
-  ::Window xWindow = 0;
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
   int width = 0, height = 0;
-  if (!X11Window(window, display, xWindow) || !ServerWindowSize(window, width, height)) return false;
+  if (!x11 || !ServerWindowSize(window, width, height)) return false;
   ::Window root = 0, child = 0;
   int rootX = 0, rootY = 0;
   unsigned buttons = 0;
-  if (!XQueryPointer(display, xWindow, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return false;
+  if (!XQueryPointer(x11->display, x11->window, &root, &child, &rootX, &rootY, &x, &y, &buttons))
+    return false;
   return x >= 0 && y >= 0 && x < width && y < height;
 }
 
 std::optional<double> DesktopDpi(SDL_Window* window) {
-  Display* display = nullptr;
-  ::Window xWindow = 0;
-  if (!X11Window(window, display, xWindow)) return std::nullopt;
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11) return std::nullopt;
   // The string is the server's RESOURCE_MANAGER property as read when SDL
   // opened the display, owned by the display.
-  const char* resources = XResourceManagerString(display);
+  const char* resources = XResourceManagerString(x11->display);
   if (!resources) return std::nullopt;
   XrmInitialize();
   const std::unique_ptr<_XrmHashBucketRec, DatabaseDestroyer> database(
@@ -111,17 +110,16 @@ std::optional<double> DesktopDpi(SDL_Window* window) {
 }
 
 void OfferWindowFunctions(SDL_Window* window, bool fullscreen) {
-  Display* display = nullptr;
-  ::Window xWindow = 0;
-  if (!X11Window(window, display, xWindow)) return;
-  const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11) return;
+  const Atom hints = XInternAtom(x11->display, "_MOTIF_WM_HINTS", False);
   const long functions = fullscreen ? kMotifFunctionAll
                                     : kMotifFunctionMove | kMotifFunctionMinimise |
                                           kMotifFunctionClose;
   const long values[kMotifHintsLongs] = {kMotifHintsFunctions, functions, 0, 0, 0};
-  XChangeProperty(display, xWindow, hints, hints, 32, PropModeReplace,
+  XChangeProperty(x11->display, x11->window, hints, hints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(values), kMotifHintsLongs);
-  XFlush(display);
+  XFlush(x11->display);
 }
 
 }  // namespace platform

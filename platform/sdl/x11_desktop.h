@@ -1,14 +1,26 @@
-// What the window asks of X directly, beside SDL: the desktop's density
-// (the Xft.dpi resource), the window's size as the server has it, the
-// window-manager functions the window offers (the Motif hints) and a guard
-// against one error of resizing. All do nothing away from X.
+// What the window asks of X directly, beside SDL: the X connection and
+// window behind an SDL window, the desktop's density (the Xft.dpi resource),
+// the window's size as the server has it, the window-manager functions the
+// window offers (the Motif hints) and a guard against one error of resizing.
+// All do nothing away from X.
 #pragma once
 
 #include <optional>
 
 struct SDL_Window;
+struct _XDisplay;  // Xlib's Display
 
 namespace platform {
+
+// An SDL window's X display connection and X window, both owned by SDL.
+struct X11Handles {
+  _XDisplay* display = nullptr;
+  unsigned long window = 0;  // Xlib's Window
+};
+
+// The X display and window behind `window`; nothing when it is null or not
+// an X window (Wayland, the offscreen driver).
+std::optional<X11Handles> X11WindowOf(SDL_Window* window);
 
 // Xft.dpi from the X server's resource database, read through Xlib's
 // resource manager on the window's own display connection (no second

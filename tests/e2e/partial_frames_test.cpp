@@ -1,6 +1,6 @@
-// Frames drawn and shown in part match frames drawn whole: the same program,
-// once as it runs and once with every frame drawn and presented whole
-// (POCKET_FULL_REDRAW=1), each on its own X server, is driven through the
+// Frames drawn and shown in part match frames drawn whole: the program as
+// shipped, and its test build with every frame drawn and presented whole
+// (POCKET_FULL_REDRAW=1), each on its own X server, are driven through the
 // same long sequence, and the two screens must not differ by one pixel after
 // any step. Also: a window uncovered while the menu is idle is repainted.
 
@@ -44,7 +44,10 @@ class PartialFramesTest : public E2eTest {
     options.display = fullXvfb_->name();
     options.env.emplace_back("POCKET_FULL_REDRAW", "1");
     fs::create_directories(temp() / "full");
-    fullProgram_ = std::make_unique<Program>(stage().executable(), options, temp() / "full");
+    // Only the test build reads the switch; it finds the art in the folder it lies in.
+    const fs::path reference = stage().dir() / "pocket-pastimes-full-redraw";
+    fs::copy_file(E2E_PAD_MENU, reference, fs::copy_options::overwrite_existing);
+    fullProgram_ = std::make_unique<Program>(reference, options, temp() / "full");
     fullScreen_ = {fullXvfb_->display(),
                     FindWindowByTitle(fullXvfb_->display(), kTitle, Ms(10000))};
     return partial_.window != 0 && fullScreen_.window != 0;

@@ -2,8 +2,9 @@
 // number of frames at 60 Hz, with the pointer always moving, games selected
 // and cleared, and help pages opened through a stand-in opener. Reports the
 // menu's resident memory at the start, after warm-up and at the end, and any
-// OpenGL error it reported (it runs with POCKET_GL_CHECK=1). Exits 0 when
-// memory held flat after warm-up and no OpenGL error was seen.
+// OpenGL error it reported (it runs the menu's test build, in the given
+// program's folder, with POCKET_GL_CHECK=1). Exits 0 when memory held flat
+// after warm-up and no OpenGL error was seen.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -173,6 +174,20 @@ pid_t StartMenu(const Options& options, const std::string& display, const fs::pa
   const pid_t pid = Spawn({options.program.string()}, env, &actions);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+// The test build of the menu, the only one that reports OpenGL errors, as
+// the program of a folder that links everything else of the given program's
+// folder: the menu finds its art beside its own file, links resolved.
+fs::path StageTestBuild(const fs::path& program, const fs::path& work) {
+  const fs::path folder = work / "program";
+  fs::create_directories(folder);
+  for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path())) {
+    if (entry.path().filename() != program.filename())
+      fs::create_symlink(entry.path(), folder / entry.path().filename());
+  }
+  fs::copy_file(SOAK_TEST_MENU, folder / program.filename());
+  return folder / program.filename();
 }
 
 void WriteOpener(const fs::path& work) {
@@ -464,10 +479,11 @@ bool Report(const Counts& counts, const MemoryRecord& memory, const fs::path& wo
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ParseArguments(argc, argv);
+  Options options = ParseArguments(argc, argv);
   const fs::path work = fs::temp_directory_path() / ("pocket-soak-" + std::to_string(getpid()));
   fs::create_directories(work);
   WriteOpener(work);
+  options.program = StageTestBuild(options.program, work);
 
   std::string displayName;
   const pid_t xvfb = StartXvfb(work / "xvfb.log", displayName);

@@ -1,0 +1,24 @@
+// Switches that only a test build of the menu turns on, from an object linked
+// into it that runs before main (tests/e2e/tools/test_switches.cpp). The
+// shipped program never sets them and reads no environment for them.
+#pragma once
+
+namespace platform {
+
+struct TestSwitches {
+  // Every frame drawn and presented whole: the reference the frames drawn
+  // in part must match pixel for pixel. Read when the window opens.
+  bool fullRedraw = false;
+  // Every OpenGL error written to standard error once per presented frame
+  // (long runs, bug hunts); reading errors back waits for the driver.
+  bool reportGlErrors = false;
+};
+
+// The one set of switches, all off until a test build sets them. Safe to
+// use from static initialisers.
+inline TestSwitches& Switches() {
+  static TestSwitches switches;
+  return switches;
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Linked into a test build of the menu (never the shipped one): turns on the
+// platform's test switches from the environment before main runs.
+//   POCKET_FULL_REDRAW=1  every frame drawn and presented whole
+//   POCKET_GL_CHECK=1     every OpenGL error written to standard error
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl/test_switches.h"
+
+namespace {
+
+bool Requested(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && std::strcmp(value, "1") == 0;
+}
+
+struct ReadSwitches {
+  ReadSwitches() {
+    platform::Switches().fullRedraw = Requested("POCKET_FULL_REDRAW");
+    platform::Switches().reportGlErrors = Requested("POCKET_GL_CHECK");
+  }
+};
+
+const ReadSwitches readSwitches;
+
+}  // namespace
