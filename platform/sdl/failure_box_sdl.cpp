@@ -82,7 +82,7 @@ void WaitForDismissal(SDL_Window* window, const FailureBox& box, SDL_Surface* pi
 
 }  // namespace
 
-bool ShowOwnFailureBox(const std::string& title, const std::string& message, SDL_Window* parent) {
+bool ShowOwnFailureBox(const std::string& title, const std::string& message) {
   FailureBox box = DrawFailureBox(message);
   Image& image = box.picture;
   const SurfacePointer picture(
@@ -100,7 +100,6 @@ bool ShowOwnFailureBox(const std::string& title, const std::string& message, SDL
                                         SDL_WINDOWPOS_CENTERED, image.width, image.height,
                                         SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
-  if (parent != nullptr) SDL_SetWindowModalFor(window, parent);
   SDL_ShowWindow(window);
   Present(window, picture.get());
   WaitForDismissal(window, box, picture.get());

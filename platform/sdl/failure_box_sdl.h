@@ -4,14 +4,11 @@
 
 #include <string>
 
-struct SDL_Window;
-
 namespace platform {
 
-// Shows the message in a plain window titled `title`, held above `parent`
-// (may be null), until a person dismisses it: Return, Enter, Space or Esc, a
-// click on its button, or closing a window. False, at once, when the window
-// cannot be made.
-bool ShowOwnFailureBox(const std::string& title, const std::string& message, SDL_Window* parent);
+// Shows the message in a plain window titled `title` until a person
+// dismisses it: Return, Enter, Space or Esc, a click on its button, or
+// closing a window. False, at once, when the window cannot be made.
+bool ShowOwnFailureBox(const std::string& title, const std::string& message);
 
 }  // namespace platform

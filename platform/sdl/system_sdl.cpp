@@ -84,7 +84,7 @@ void ShowFailureWithSdl(const std::string& message) {
     return;
   // SDL's X11 box needs the X server's core fonts (else zenity); where it
   // cannot be shown, the program shows the failure itself.
-  ShowOwnFailureBox(AppTitle(), message, nullptr);
+  ShowOwnFailureBox(AppTitle(), message);
 }
 
 }  // namespace
