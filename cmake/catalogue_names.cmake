@@ -70,8 +70,8 @@ endfunction()
 # A folder or executable name the build can stage as a file name.
 function(pocket_catalogue_check_name name what)
   if(NOT name MATCHES "^[A-Za-z0-9_. +-]+$" OR name MATCHES "^\\.\\.?$")
-    pocket_catalogue_fail("${what} \"${name}\": the build stages only names of letters, "
-      "digits, spaces and . _ + - (and neither . nor ..)")
+    pocket_catalogue_fail("${what} \"${name}\": the build stages only names of letters, \
+digits, spaces and . _ + - (and neither . nor ..)")
   endif()
 endfunction()
 
