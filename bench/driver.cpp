@@ -33,9 +33,15 @@ constexpr int kWindowHeight = 600;
 // background shows through at these points in the menu as in the reference.
 constexpr Point kBackgroundPoints[] = {{8, 8},     {792, 8},   {8, 592},   {792, 592},
                                        {420, 300}, {420, 560}, {600, 585}, {480, 20}};
-// Catalogue order; keep in step with launcher/catalogue.cpp.
-constexpr const char* kGames[] = {"viking",  "rocket", "coupon",    "siege_squad", "lockout",
-                                  "movie_mogul", "penny", "solitaire", "harbour", "disco_comets"};
+struct CatalogueGame {
+  const char* dir;
+  const char* exe;
+};
+// The games' folders and executables in catalogue order, as the build read
+// them from launcher/catalogue.cpp.
+constexpr CatalogueGame kGames[] = {
+#include "catalogue_games.inc"
+};
 constexpr Point kListButton{590, 68};  // the first button's centre
 constexpr int kListRowSpacing = 50;
 constexpr Point kPreviewCorner{100, 148};  // 280 x 160, centred on the panel
@@ -169,10 +175,9 @@ bool StageProgram(const Options& options, const fs::path& program) {
   const auto replace = fs::copy_options::overwrite_existing;
   fs::copy_file(options.paths.at("--traced"), program / "pocket-pastimes-traced", replace, error);
   fs::copy_file(options.paths.at("--reference"), program / "bench-reference", replace, error);
-  for (const char* game : kGames) {
-    fs::create_directories(program / "games" / game, error);
-    fs::copy_file(options.paths.at("--probe"), program / "games" / game / (std::string(game) + ".exe"),
-                  replace, error);
+  for (const CatalogueGame& game : kGames) {
+    fs::create_directories(program / "games" / game.dir, error);
+    fs::copy_file(options.paths.at("--probe"), program / "games" / game.dir / game.exe, replace, error);
   }
   return !error;
 }
@@ -194,7 +199,7 @@ bool MakeWatch(const fs::path& program, Point origin, Watch& watch) {
   watch.scene.sweepTo = Add(origin, kSweepTo);
   watch.launchButton = Add(origin, kLaunchButton);
   for (int i = 0; i < static_cast<int>(std::size(kGames)); ++i) {
-    const RgbPicture preview = DecodePng(program / "menu/previews" / (std::string(kGames[i]) + ".png"));
+    const RgbPicture preview = DecodePng(program / "menu/previews" / (std::string(kGames[i].dir) + ".png"));
     if (preview.rgb.empty()) continue;
     watch.targets.push_back({Add(origin, {kListButton.x, kListButton.y + i * kListRowSpacing}),
                              PanelChecks(preview, origin)});

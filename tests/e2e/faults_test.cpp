@@ -145,8 +145,8 @@ class FaultsTest : public E2eTest {
 // ---- Games that cannot start -----------------------------------------------
 
 TEST_F(FaultsTest, MissingGameFolderStillEndsTheMenuWithZero) {
-  fs::remove_all(stage().dir() / "games/viking");
-  ExpectLaunchEndsTheMenu("games/viking removed");
+  fs::remove_all(stage().dir() / "games" / kGames[0].dir);
+  ExpectLaunchEndsTheMenu("the first game's folder removed");
 }
 
 struct UnstartableCase {
@@ -174,7 +174,7 @@ class UnstartableGameTest : public FaultsTest,
                             public ::testing::WithParamInterface<UnstartableCase> {};
 
 TEST_P(UnstartableGameTest, EndsTheMenuWithZeroAndNothingLeftBehind) {
-  const fs::path exe = stage().dir() / "games/viking/viking.exe";
+  const fs::path exe = stage().dir() / "games" / kGames[0].dir / kGames[0].exe;
   ASSERT_TRUE(fs::exists(exe));
   GetParam().install(exe);
   ExpectLaunchEndsTheMenu(GetParam().name);
@@ -191,7 +191,7 @@ constexpr const char* kLingeringGame =
     "exec sleep 60\n";
 
 TEST_F(FaultsTest, StartedGameKeepsRunningAfterTheMenuEnds) {
-  const fs::path exe = stage().dir() / "games/viking/viking.exe";
+  const fs::path exe = stage().dir() / "games" / kGames[0].dir / kGames[0].exe;
   WriteFile(exe, kLingeringGame);
   fs::permissions(exe, fs::perms::owner_all);
   const fs::path pidFile = temp() / "game.pid";

@@ -357,7 +357,8 @@ TEST_F(VirtualPadTest, PadsPluggedInWhileRunningNavigateSelectOpenHelpAndLaunch)
   ASSERT_EQ(calls.size(), 1u);
   ASSERT_EQ(calls[0].size(), 1u);
   EXPECT_TRUE(calls[0][0].starts_with("file://")) << calls[0][0];
-  EXPECT_TRUE(calls[0][0].ends_with("/games/disco_comets/about.html")) << calls[0][0];
+  EXPECT_TRUE(calls[0][0].ends_with(std::string("/games/") + kGames[kLastGame].dir + "/about.html"))
+      << calls[0][0];
 
   // Pulled out, the menu runs on; two more pads both drive it.
   pads().Send("detach 1");

@@ -53,13 +53,10 @@ struct CatalogueGame {
   const char* exe;
 };
 
-// The catalogue's folders and executables, in list order.
+// The catalogue's folders and executables, in list order, as the build read
+// them from launcher/catalogue.cpp.
 constexpr CatalogueGame kGames[] = {
-    {"viking", "viking.exe"},           {"rocket", "rocket.exe"},
-    {"coupon", "coupon.exe"},           {"siege_squad", "siege_squad.exe"},
-    {"lockout", "lockout.exe"},         {"movie_mogul", "movie_mogul.exe"},
-    {"penny", "penny.exe"},             {"solitaire", "solitaire.exe"},
-    {"harbour", "harbour.exe"},         {"disco_comets", "disco_comets.exe"},
+#include "catalogue_games.inc"
 };
 
 }  // namespace e2e

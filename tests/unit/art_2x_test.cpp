@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/catalogue.h"
 #include "platform/backend/picture_data.h"
 
 namespace {
@@ -25,9 +27,10 @@ using platform::Image;
 const fs::path kMenu = fs::path(POCKET_DIST_DIR) / "menu";
 const fs::path kTwins = kMenu / "2x";
 
-// Every picture the menu loads, relative to menu/. The window's icon is the
-// only PNG there without a twin: the window manager scales it, not the menu.
-const char* const kPictures[] = {
+// Every picture the menu loads but the previews, relative to menu/. The
+// window's icon is the only PNG there without a twin: the window manager
+// scales it, not the menu.
+const char* const kFixedPictures[] = {
     "splash1.png",
     "title.png",
     "button.png",
@@ -36,18 +39,18 @@ const char* const kPictures[] = {
     "focus.png",
     "focus_share.png",
     "previews/blurb.png",
-    "previews/viking.png",
-    "previews/rocket.png",
-    "previews/coupon.png",
-    "previews/siege_squad.png",
-    "previews/lockout.png",
-    "previews/movie_mogul.png",
-    "previews/penny.png",
-    "previews/solitaire.png",
-    "previews/harbour.png",
-    "previews/disco_comets.png",
 };
 const char* const kIcon = "icon.png";
+
+// Every picture the menu loads, relative to menu/: the fixed ones and each
+// game's preview as the catalogue names it.
+std::vector<std::string> PicturesTheMenuLoads() {
+  std::vector<std::string> pictures(std::begin(kFixedPictures), std::end(kFixedPictures));
+  for (const std::string& file : CataloguePreviewFiles(BuiltInCatalogue())) {
+    pictures.push_back(fs::relative(file, "menu").generic_string());
+  }
+  return pictures;
+}
 
 std::optional<Image> Decode(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -119,14 +122,15 @@ double MeanDifference(const Plane& a, const Plane& b, int dx = 0, int dy = 0) {
 }
 
 TEST(StagedTwins, EveryMenuPictureButTheIconHasOneAndNothingElseDoes) {
-  const std::set<std::string> pictures(std::begin(kPictures), std::end(kPictures));
+  const std::vector<std::string> menuPictures = PicturesTheMenuLoads();
+  const std::set<std::string> pictures(menuPictures.begin(), menuPictures.end());
   std::set<std::string> staged = PngsUnder(kMenu, kTwins);
   EXPECT_EQ(staged.erase(kIcon), 1u) << "no staged menu/" << kIcon;
   EXPECT_EQ(staged, pictures) << "menu/ holds pictures this table does not know, or lacks some";
   EXPECT_EQ(PngsUnder(kTwins), pictures) << "menu/2x/ does not pair off with the pictures";
 }
 
-class TwinTest : public testing::TestWithParam<const char*> {};
+class TwinTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(TwinTest, IsTheSamePictureAtTwiceTheSize) {
   const std::optional<Image> picture = Decode(kMenu / GetParam());
@@ -151,12 +155,13 @@ TEST_P(TwinTest, IsTheSamePictureAtTwiceTheSize) {
       << onePixelOff;
 }
 
-std::string TestName(const testing::TestParamInfo<const char*>& info) {
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
   std::string name = fs::path(info.param).stem().string();
-  name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+  name.erase(std::remove_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }),
+             name.end());
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuPictures, TwinTest, testing::ValuesIn(kPictures), TestName);
+INSTANTIATE_TEST_SUITE_P(MenuPictures, TwinTest, testing::ValuesIn(PicturesTheMenuLoads()), TestName);
 
 }  // namespace

@@ -9,26 +9,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Folders and executables are the catalogue's alone: staged_games_test.cpp
+// checks them against the staged program folder.
 struct Row {
   const char* label;
-  const char* dir;
-  const char* exe;
   const char* blurb1;
   const char* blurb2;
   int resX, resY;
 };
 
 const Row kExpected[] = {
-    {"Viking Pogo Derby", "viking", "viking.exe", "Axe-waving havoc on POGO STICKS!", "", 640, 480},
-    {"Kerb Rocket", "rocket", "rocket.exe", "Be a fearless  SCOOTER REBEL", "towed by a roaring  TRACTOR!", 640, 480},
-    {"Great Coupon Caper", "coupon", "coupon.exe", "Be a  DISCOUNT DETECTIVE  in a shady mall!", "", 640, 480},
-    {"Endless Siege Squad", "siege_squad", "siege_squad.exe", "You're the  LAST DEFENDER", "facing wave after wave of robots!", 640, 480},
-    {"Lunar Lockout", "lockout", "lockout.exe", "Track down and vaporise", "mutants in their  MURKY, MOSSY CAVES!", 800, 600},
-    {"Overnight Movie Mogul", "movie_mogul", "movie_mogul.exe", "Shoot a blockbuster film and", "become a  FAMOUS FILM DIRECTOR!", 800, 600},
-    {"Penny Plans a Party", "penny", "penny.exe", "Help Penny choose the  RIGHT PLAYLIST", "for her party with Oscar!", 640, 480},
-    {"Seven Seas Solitaire", "solitaire", "solitaire.exe", "A risky game on a  FLOATING ISLAND.", "", 800, 600},
-    {"Harbour Pilot", "harbour", "harbour.exe", "Guide  CARGO SHIPS  through ", "a crowded coastal port!", 800, 600},
-    {"Disco Comets", "disco_comets", "disco_comets.exe", "Colourful demo with  SYNTH MUSIC.", "", 800, 600},
+    {"Viking Pogo Derby", "Axe-waving havoc on POGO STICKS!", "", 640, 480},
+    {"Kerb Rocket", "Be a fearless  SCOOTER REBEL", "towed by a roaring  TRACTOR!", 640, 480},
+    {"Great Coupon Caper", "Be a  DISCOUNT DETECTIVE  in a shady mall!", "", 640, 480},
+    {"Endless Siege Squad", "You're the  LAST DEFENDER", "facing wave after wave of robots!", 640, 480},
+    {"Lunar Lockout", "Track down and vaporise", "mutants in their  MURKY, MOSSY CAVES!", 800, 600},
+    {"Overnight Movie Mogul", "Shoot a blockbuster film and", "become a  FAMOUS FILM DIRECTOR!", 800, 600},
+    {"Penny Plans a Party", "Help Penny choose the  RIGHT PLAYLIST", "for her party with Oscar!", 640, 480},
+    {"Seven Seas Solitaire", "A risky game on a  FLOATING ISLAND.", "", 800, 600},
+    {"Harbour Pilot", "Guide  CARGO SHIPS  through ", "a crowded coastal port!", 800, 600},
+    {"Disco Comets", "Colourful demo with  SYNTH MUSIC.", "", 800, 600},
 };
 
 // A program folder with only some previews, made current for the test.
@@ -47,9 +47,9 @@ class CatalogueTest : public MenuTest {
     fs::remove_all(root_);
     MenuTest::TearDown();
   }
-  void CopyPreview(const std::string& dir) {
-    fs::copy_file(fs::path(POCKET_SOURCE_DIR) / "assets" / "menu" / "previews" / (dir + ".png"),
-                  root_ / "menu" / "previews" / (dir + ".png"));
+  // A preview file as the catalogue names it ("menu/previews/<dir>.png").
+  void CopyPreview(const std::string& file) {
+    fs::copy_file(fs::path(POCKET_SOURCE_DIR) / "assets" / file, root_ / file);
   }
 
   fs::path previous_;
@@ -63,8 +63,6 @@ TEST_F(CatalogueTest, ReadsTheTenGamesRowByRow) {
     SCOPED_TRACE(kExpected[i].label);
     const GameButton& game = *gameList[i];
     EXPECT_EQ(game.label, kExpected[i].label);
-    EXPECT_EQ(game.dir, kExpected[i].dir);
-    EXPECT_EQ(game.exe, kExpected[i].exe);
     EXPECT_EQ(game.blurb1, kExpected[i].blurb1);
     EXPECT_EQ(game.blurb2, kExpected[i].blurb2);
     EXPECT_EQ(game.resX, kExpected[i].resX);
@@ -74,20 +72,22 @@ TEST_F(CatalogueTest, ReadsTheTenGamesRowByRow) {
 }
 
 TEST_F(CatalogueTest, PreviewsAreCentreHandledAndOptional) {
-  CopyPreview("penny");
-  std::ofstream(root_ / "menu" / "previews" / "harbour.png") << "not a picture";
+  const std::vector<std::string> previews = CataloguePreviewFiles(BuiltInCatalogue());
+  ASSERT_EQ(previews.size(), 10u);
+  CopyPreview(previews[6]);
+  std::ofstream(root_ / previews[8]) << "not a picture";
   LoadGameCatalogue();
   ASSERT_EQ(gameList.size(), 10u);
-  const Picture& penny = gameList[6]->preview;
-  ASSERT_TRUE(penny);
-  EXPECT_FLOAT_EQ(platform::HandleX(penny), platform::PictureWidth(penny) / 2.0f);
-  EXPECT_FLOAT_EQ(platform::HandleY(penny), platform::PictureHeight(penny) / 2.0f);
-  EXPECT_EQ(penny->flags, platform::kFiltered);
+  const Picture& copied = gameList[6]->preview;
+  ASSERT_TRUE(copied);
+  EXPECT_FLOAT_EQ(platform::HandleX(copied), platform::PictureWidth(copied) / 2.0f);
+  EXPECT_FLOAT_EQ(platform::HandleY(copied), platform::PictureHeight(copied) / 2.0f);
+  EXPECT_EQ(copied->flags, platform::kFiltered);
   EXPECT_FALSE(gameList[8]->preview) << "an undecodable preview is none";
   EXPECT_FALSE(gameList[0]->preview) << "a missing preview is none";
 
   // Pictures loaded afterwards keep their top-left handle.
-  const Picture later = platform::LoadPicture("menu/previews/penny.png", platform::kAutoPictureFlags);
+  const Picture later = platform::LoadPicture(previews[6], platform::kAutoPictureFlags);
   ASSERT_TRUE(later);
   EXPECT_FLOAT_EQ(platform::HandleX(later), 0);
 }

@@ -1,7 +1,7 @@
 // The program's window and its frames. OpenWindow brings up the window and
 // the drawing target that drawing (draw.h) reaches; each pass of the program
-// ends with PaceAndPresent (a new frame) or PaceFrame (the frame on the
-// screen stays), which hold the 60 Hz schedule.
+// ends with PaceAndPresent, which holds the 60 Hz schedule and shows what the
+// pass changed (a pass that changed nothing leaves the screen as it is).
 #pragma once
 
 #include <string>
