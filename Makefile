@@ -9,6 +9,8 @@
 # make soak     run the menu for SOAK_FRAMES frames under Xvfb and report its memory
 # make test-fresh  make test and make run from the committed HEAD in a new
 #               minimal Debian root, as on a machine that has nothing yet
+# make windows-deps  the toolchain, Wine and NSIS, and the Windows build's
+#               libraries from Debian's source packages (built once, then cached)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -98,3 +100,15 @@ fuzz:
 soak: build
 	cmake --build $(BUILD_DIR) --target soak_driver
 	$(BUILD_DIR)/tests/soak/soak_driver --frames $(SOAK_FRAMES) --program $(BUILD_DIR)/dist/pocket-pastimes
+
+# The Windows build's static libraries, cross-built once from Debian's source
+# packages into a prefix under /var/cache/pocket-pastimes (as root, through
+# sudo otherwise); WINDOWS_DEPS names it, for the toolchain file
+# (-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DPOCKET_WINDOWS_DEPS=...).
+WINDOWS_DEPS = $(shell scripts/build-windows-deps --prefix)
+
+.PHONY: windows-deps
+
+windows-deps:
+	@scripts/install-deps --windows
+	scripts/build-windows-deps
