@@ -450,6 +450,7 @@ void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
   if (!subBufferCopy_) {
     DrawWholeWindow();
     SDL_GL_SwapWindow(window_);
+    windowResized_ = false;
     return;
   }
   std::vector<PixelRect> shown = WindowRectsOf(rects);
@@ -457,12 +458,12 @@ void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
     // The driver learns of a new window size at a swap only, and a partial
     // copy beyond the size it knows is refused: the whole window is shown
     // by swapping, twice, the second time at the size the driver now knows.
-    windowResized_ = false;
     for (int swap = 0; swap < 2; ++swap) {
       PrepareWindowPass();
       DrawWholeWindow();
       SDL_GL_SwapWindow(window_);
     }
+    windowResized_ = false;
     return;
   }
   if (shown.size() == 1 &&
@@ -514,9 +515,14 @@ void GlRenderer::PrepareWindowPass() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-// The frame and, around a frame smaller than the window, black bars.
+// The frame and, around a frame smaller than the window, black bars. After
+// the window's size changed the window is cleared even where the frame
+// covers it: Mesa's software GLX was seen to give the back buffer its new
+// size at a clear only, so a frame that fills the window (fullscreen on a
+// screen of the drawing area's own shape) was drawn into the old size and
+// shown cut and shifted, and stayed so, the partial copies never swapping.
 void GlRenderer::DrawWholeWindow() {
-  if (!frame_.FillsWindow()) {
+  if (!frame_.FillsWindow() || windowResized_) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
