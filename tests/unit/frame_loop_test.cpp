@@ -184,7 +184,9 @@ TEST_F(FrameLoopTest, WindowChangesApplyAtTheFrameEndBeforeTheFrameReachesTheRen
   ASSERT_EQ(callsAtEdge.size(), 4u) << "one frame end per pass";
   EXPECT_EQ(callsAtEdge[0], 0u) << "nothing reaches the renderer before the first frame's end";
   for (std::size_t calls : callsAtEdge) {
-    if (calls > 0) EXPECT_EQ(target.calls[calls - 1].kind, Kind::kPresent) << "a frame half passed on";
+    if (calls > 0) {
+      EXPECT_EQ(target.calls[calls - 1].kind, Kind::kPresent) << "a frame half passed on";
+    }
   }
   EXPECT_EQ(Presents(), 2) << "the first frame, then the forgotten one";
   const std::size_t firstFrame = callsAtEdge[1] - 1;
