@@ -455,9 +455,10 @@ void GlRenderer::ShowInWindow(std::span<const PixelRect> rects) {
   }
   std::vector<PixelRect> shown = WindowRectsOf(rects);
   if (windowResized_) {
-    // The driver learns of a new window size at a swap only, and a partial
-    // copy beyond the size it knows is refused: the whole window is shown
-    // by swapping, twice, the second time at the size the driver now knows.
+    // The driver learns of a new window size at a swap only (and takes it
+    // up at a clear, as DrawWholeWindow says), and a partial copy beyond the
+    // size it knows is refused: the whole window is shown by swapping,
+    // twice, the second time at the size the driver now knows.
     for (int swap = 0; swap < 2; ++swap) {
       PrepareWindowPass();
       DrawWholeWindow();
@@ -570,7 +571,6 @@ void GlRenderer::PresentRects(std::span<const PixelRect> rects) {
   clip_.reset();
   ShowInWindow(rects);
   drawnSincePresent_ = false;
-  hasPresented_ = true;
   if (GlCheckRequested()) ReportGlErrors();
 }
 
