@@ -13,6 +13,7 @@ namespace {
 struct FrameClock {
   FramePacer pacer;
   void (*presentObserver)() = nullptr;
+  void (*edgeHandler)() = nullptr;
 };
 
 // Constant-initialised, so a present observer set from another file's static
@@ -31,10 +32,14 @@ void StartFrameClock() { frameClock.pacer = FramePacer(NowMs()); }
 
 void SetPresentObserver(void (*observer)()) { frameClock.presentObserver = observer; }
 
+void SetFrameEdgeHandler(void (*handler)()) { frameClock.edgeHandler = handler; }
+
 // The frame is finished before the wait, so what happens at the deadline is
 // only showing it. A frame that looks like the one on the screen is paced
-// and not shown.
+// and not shown. The window's changes come first, so that the frame just
+// drawn is finished at the window's new size.
 void PaceAndPresent() {
+  if (frameClock.edgeHandler) frameClock.edgeHandler();
   const bool changed = FinishDrawingTarget();
   WaitForDeadline();
   if (!changed) return;

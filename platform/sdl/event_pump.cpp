@@ -9,7 +9,6 @@
 #include "platform/core/gamepad.h"
 #include "platform/core/keymap.h"
 #include "platform/sdl/gamepads_sdl.h"
-#include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/system.h"
@@ -67,31 +66,13 @@ void OnMotion(const SDL_MouseMotionEvent& motion) {
   OnPointerMoved(x, y);
 }
 
-// X reports no motion when the window moves or changes size under a resting
-// pointer (entering or leaving fullscreen, say), though the pointer now lies
-// elsewhere in it: its place is read from the server instead. Before the
-// pointer's first move it stays at the origin; outside the window, or over
-// another window in front of it (SDL then has no pointer focus), it keeps
-// its last place inside.
-void FollowPointerAcrossWindowChange() {
-  SDL_Window* window = CurrentWindow();
-  int windowX = 0;
-  int windowY = 0;
-  if (!pump.pointerHasMoved || !window || SDL_GetMouseFocus() != window ||
-      !PointerInsideWindow(window, windowX, windowY))
-    return;
-  int x = 0;
-  int y = 0;
-  WindowToArea(windowX, windowY, x, y);
-  OnPointerPlaced(x, y);
-}
-
 // The fullscreen keys belong to the window: the program never sees them,
 // so Alt+Return does not count as Return.
 bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
   return TogglesFullscreen(key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0);
 }
 
+// Changes of the window are only noted here; the frame's end applies them.
 void OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -100,20 +81,13 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
       ResetPads();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      FollowWindowSize();
-      FollowPointerAcrossWindowChange();
+      NoteWindowChange(WindowChange::kSizeChanged);
       break;
     case SDL_WINDOWEVENT_MOVED:
-      FollowPointerAcrossWindowChange();
+      NoteWindowChange(WindowChange::kMoved);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      // The server does not keep a covered part of the window; the kept
-      // frame repaints it (unless the window's size changed: the next frame
-      // is drawn whole). A resize is exposed once the server has made it,
-      // which may be after SDL reported the new size.
-      FollowWindowSize();
-      FollowPointerAcrossWindowChange();
-      if (GlRenderer* renderer = CurrentRenderer()) renderer->ShowAgain();
+      NoteWindowChange(WindowChange::kExposed);
       break;
     default:
       // A close from the window manager is counted by the SDL_QUIT that
@@ -126,7 +100,7 @@ void OnEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
       if (IsFullscreenKey(event.key)) {
-        if (!event.key.repeat) ToggleFullscreen();
+        if (!event.key.repeat) NoteWindowChange(WindowChange::kFullscreenToggle);
         break;
       }
       if (int key = ProgramKeyCode(event.key.keysym.sym)) OnKeyDown(key, event.key.repeat != 0);
@@ -175,8 +149,7 @@ void PumpEvents() {
   pump.lastPumpMs = now;
   // SDL's controller support takes some 3 ms to start: the first frame does
   // not wait for it. Pads already plugged in then arrive as if plugged in.
-  const GlRenderer* renderer = CurrentRenderer();
-  if (renderer && renderer->HasPresented()) StartGamepads();
+  if (FirstFrameEnded()) StartGamepads();
   UpdateGamepads(now);
   // One read from the server, then the queue is drained without asking it
   // again (SDL_PollEvent would ask once per event and once more at the end).
@@ -184,6 +157,25 @@ void PumpEvents() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) OnEvent(event);
   UpdatePadRepeats();
+}
+
+// X reports no motion when the window moves or changes size under a resting
+// pointer (entering or leaving fullscreen, say), though the pointer now lies
+// elsewhere in it: its place is read from the server instead. Before the
+// pointer's first move it stays at the origin; outside the window, or over
+// another window in front of it (SDL then has no pointer focus), it keeps
+// its last place inside.
+void FollowPointerAcrossWindowChange() {
+  SDL_Window* window = CurrentWindow();
+  int windowX = 0;
+  int windowY = 0;
+  if (!pump.pointerHasMoved || !window || SDL_GetMouseFocus() != window ||
+      !PointerInsideWindow(window, windowX, windowY))
+    return;
+  int x = 0;
+  int y = 0;
+  WindowToArea(windowX, windowY, x, y);
+  OnPointerPlaced(x, y);
 }
 
 }  // namespace platform

@@ -85,7 +85,7 @@ bool OnControllerEvent(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN:
       // Start toggles fullscreen, a matter for the window, not the menu.
       if (ButtonTogglesFullscreen(event.cbutton.button)) {
-        ToggleFullscreen();
+        NoteWindowChange(WindowChange::kFullscreenToggle);
         return true;
       }
       [[fallthrough]];

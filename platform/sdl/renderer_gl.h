@@ -55,9 +55,6 @@ class GlRenderer final : public DrawTarget, private WindowPainter {
   // and a half-drawn frame must not show.
   void ShowAgain();
 
-  // Whether a frame has been shown yet.
-  bool HasPresented() const { return hasPresented_; }
-
   // The window's size or the frame's place in it changed. A frame of a new
   // size starts black; nothing shows until the next frame is presented whole.
   void SetFrame(const FrameGeometry& frame);
@@ -118,7 +115,6 @@ class GlRenderer final : public DrawTarget, private WindowPainter {
   Batch batch_;
   std::vector<Vertex> vertices_;
   bool drawnSincePresent_ = false;
-  bool hasPresented_ = false;
   bool windowResized_ = false;  // since the last present
   std::optional<PixelRect> clip_;
   std::unique_ptr<Presenter> presenter_;

@@ -72,9 +72,14 @@ void GlRenderer::PrepareWindowPass() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
+// After the window's size changed the window is cleared even where the
+// frame covers it: Mesa's software GLX was seen to give the back buffer its
+// new size at a clear only, so a frame that fills the window (fullscreen on a
+// screen of the drawing area's own shape) was drawn into the old size and
+// shown cut and shifted, and stayed so, the partial copies never swapping.
 void GlRenderer::PaintWhole() {
   PrepareWindowPass();
-  if (!frame_.FillsWindow()) {
+  if (!frame_.FillsWindow() || windowResized_) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
@@ -107,7 +112,6 @@ void GlRenderer::PresentRects(std::span<const PixelRect> rects) {
   clip_.reset();
   ShowInWindow(rects);
   drawnSincePresent_ = false;
-  hasPresented_ = true;
   // Nothing batched can name a texture now.
   textures_.SweepOrphans();
   if (Switches().reportGlErrors) ReportGlErrors();

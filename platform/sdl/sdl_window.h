@@ -1,5 +1,6 @@
-// What the SDL side shares about the one window: the event pump and the
-// system hooks reach the window, its renderer and its teardown through here.
+// What the SDL side shares about the one window: the event pump, the pads
+// and the system hooks reach the window, note what happened to it and reach
+// its teardown through here. The renderer stays the window's own.
 #pragma once
 
 #include <string>
@@ -8,25 +9,29 @@ struct SDL_Window;
 
 namespace platform {
 
-class GlRenderer;
-
 // The title given by SetAppTitle, empty before.
 const std::string& AppTitle();
 
-// Null until OpenWindow has made them, and after CloseWindow.
+// Null until OpenWindow has made it, and after CloseWindow.
 SDL_Window* CurrentWindow();
-GlRenderer* CurrentRenderer();
 
 // The name of SDL's video driver when it reaches a real display ("x11" or
 // "wayland"), else null: not started, or the offscreen fallback.
 const char* DisplayDriver();
 
-// Follows a change of the window's size (or a fullscreen toggle): the frame
-// is fitted anew and, when it changed, the next frame is drawn whole.
-void FollowWindowSize();
+// What the event pump saw happen to the window. The pump only notes it; the
+// frame's end applies it (window.cpp says why).
+enum class WindowChange {
+  kFullscreenToggle,  // F11, Alt+Enter or a pad's Start
+  kSizeChanged,
+  kMoved,
+  kExposed,  // a part the server does not keep was uncovered
+};
+void NoteWindowChange(WindowChange change);
 
-// Desktop fullscreen on or off (F11, Alt+Enter, a pad's Start).
-void ToggleFullscreen();
+// Whether the first frame has come to its end since the window opened (and
+// is on the screen by the time the pump next runs).
+bool FirstFrameEnded();
 
 // A pointer position in window pixels to drawing-area pixels; over the bars
 // around a fitted frame it lies outside the area.
@@ -42,5 +47,10 @@ void StartPumping();
 
 // Processes every pending SDL event into the input state (event_pump.cpp).
 void PumpEvents();
+
+// Reads the pointer's place afresh after the window moved or changed size
+// under it, and places the pointer there without counting a move
+// (event_pump.cpp).
+void FollowPointerAcrossWindowChange();
 
 }  // namespace platform

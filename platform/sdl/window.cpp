@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/backend/damage_target.h"
 #include "platform/backend/draw_target.h"
@@ -46,6 +47,14 @@ struct WindowState {
   int scale = 1;
   // The largest frame side the GPU draws into (its texture and viewport limits).
   int largestFrameSide = 0;
+  // What the event pump noted since the last frame's end.
+  struct Changes {
+    int fullscreenToggles = 0;
+    bool sizeChanged = false;
+    bool moved = false;
+    bool exposed = false;
+  } pending;
+  bool firstFrameEnded = false;
 };
 
 WindowState window;
@@ -137,6 +146,70 @@ bool IsFullscreen() {
   return window.window && (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// The frame is fitted anew and, when it changed, the next frame is drawn
+// whole.
+void FollowWindowSize() {
+  if (!window.renderer) return;
+  const FrameGeometry frame = MeasureFrame();
+  if (frame == window.renderer->Frame()) return;
+  window.renderer->SetFrame(frame);
+  window.damage->ForgetScreen();
+}
+
+// Desktop fullscreen, no change of video mode. Leaving it brings back the
+// window at its scale, centred, offering only its usual functions. With no
+// window manager nobody would make the window fullscreen, and SDL would wait
+// for an answer that never comes: the toggle then does nothing. SDL keeps
+// the pointer's place in the window across the change by moving it; the
+// pointer is put back where it was on the screen, and the motions the moves
+// make are dropped, as they are no move of the player's (the place is read
+// afresh after the change).
+void ToggleFullscreen() {
+  if (!window.window || !WindowManagerRuns(window.window)) return;
+  int pointerX = 0;
+  int pointerY = 0;
+  const bool pointerKnown = PointerOnScreen(window.window, pointerX, pointerY);
+  const bool enter = !IsFullscreen();
+  if (enter) OfferWindowFunctions(window.window, true);
+  if (SDL_SetWindowFullscreen(window.window, enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (enter) OfferWindowFunctions(window.window, false);
+    return;
+  }
+  if (!enter) {
+    OfferWindowFunctions(window.window, false);
+    SDL_SetWindowSize(window.window, window.areaWidth * window.scale,
+                      window.areaHeight * window.scale);
+    SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  if (pointerKnown) {
+    PutPointerOnScreen(window.window, pointerX, pointerY);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+  }
+}
+
+// The frame's edge. The event pump runs inside every input query, so in the
+// middle of drawing a screen; had it resized the frame, toggled fullscreen
+// or shown the window again there, half a frame would have been drawn at
+// one size and half at another, or a half-drawn frame shown (correct only
+// while the damage layer happens to hold every drawing back until the
+// frame's end). The pump notes what happened; here, between two frames, it
+// is applied, and the frame just drawn is finished at the window's new size.
+void ApplyWindowChanges() {
+  const WindowState::Changes changes = std::exchange(window.pending, {});
+  window.firstFrameEnded = true;
+  const bool toggle = changes.fullscreenToggles % 2 != 0;
+  if (toggle) ToggleFullscreen();
+  // A resize is exposed once the server has made it, which may be after SDL
+  // reported the new size.
+  if (toggle || changes.sizeChanged || changes.exposed) FollowWindowSize();
+  // The server does not keep a covered part of the window; the kept frame
+  // repaints it (unless the frame's size changed: nothing is kept then).
+  if (changes.exposed) window.renderer->ShowAgain();
+  if (toggle || changes.sizeChanged || changes.moved || changes.exposed)
+    FollowPointerAcrossWindowChange();
+}
+
 }  // namespace
 
 void SetAppTitle(const std::string& title) { window.title = title; }
@@ -182,6 +255,9 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   window.damage->SetFullRedraw(Switches().fullRedraw);
   SetDrawTarget(window.damage.get());
   SetEventPump(PumpEvents);
+  window.pending = {};
+  window.firstFrameEnded = false;
+  SetFrameEdgeHandler(ApplyWindowChanges);
   ResetInput();
   ResetPads();
   StartFrameClock();
@@ -189,33 +265,24 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
 
 const std::string& AppTitle() { return window.title; }
 
-void FollowWindowSize() {
-  if (!window.renderer) return;
-  const FrameGeometry frame = MeasureFrame();
-  if (frame == window.renderer->Frame()) return;
-  window.renderer->SetFrame(frame);
-  // The next frame is drawn whole at the new size.
-  window.damage->ForgetScreen();
+void NoteWindowChange(WindowChange change) {
+  switch (change) {
+    case WindowChange::kFullscreenToggle:
+      ++window.pending.fullscreenToggles;
+      break;
+    case WindowChange::kSizeChanged:
+      window.pending.sizeChanged = true;
+      break;
+    case WindowChange::kMoved:
+      window.pending.moved = true;
+      break;
+    case WindowChange::kExposed:
+      window.pending.exposed = true;
+      break;
+  }
 }
 
-// Desktop fullscreen, no change of video mode. Leaving it brings back the
-// window at its scale, centred, offering only its usual functions.
-void ToggleFullscreen() {
-  if (!window.window) return;
-  const bool enter = !IsFullscreen();
-  if (enter) OfferWindowFunctions(window.window, true);
-  if (SDL_SetWindowFullscreen(window.window, enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    if (enter) OfferWindowFunctions(window.window, false);
-    return;
-  }
-  if (!enter) {
-    OfferWindowFunctions(window.window, false);
-    SDL_SetWindowSize(window.window, window.areaWidth * window.scale,
-                      window.areaHeight * window.scale);
-    SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
-  FollowWindowSize();
-}
+bool FirstFrameEnded() { return window.firstFrameEnded; }
 
 void WindowToArea(int windowX, int windowY, int& areaX, int& areaY) {
   const FrameGeometry frame =
@@ -231,8 +298,6 @@ void WindowToArea(int windowX, int windowY, int& areaX, int& areaY) {
 
 SDL_Window* CurrentWindow() { return window.window; }
 
-GlRenderer* CurrentRenderer() { return window.renderer.get(); }
-
 const char* DisplayDriver() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -242,6 +307,7 @@ const char* DisplayDriver() {
 void CloseWindow() {
   SetDrawTarget(nullptr);
   SetEventPump(nullptr);
+  SetFrameEdgeHandler(nullptr);
   StopGamepads();
   window.damage.reset();
   window.renderer.reset();

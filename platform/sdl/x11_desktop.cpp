@@ -1,6 +1,7 @@
 // What the window asks of X through Xlib: the desktop's density, the size
-// the server gives the window, the Motif hints, and the one X error a resize
-// race may cause.
+// the server gives the window, the Motif hints, the window manager's check
+// window, the pointer on the screen, and the one X error a resize race may
+// cause.
 #include "platform/sdl/x11_desktop.h"
 
 #include <SDL.h>
@@ -44,6 +45,38 @@ int ErrorHandler(Display* display, XErrorEvent* error) {
       error->minor_code == kShmPutImage)
     return 0;
   return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
+// While a request may name a window that no longer exists (a window
+// manager's check window left behind as the manager ended), its error is
+// noted here rather than ending the program.
+bool errorTrapped = false;
+
+int TrapError(Display* /*display*/, XErrorEvent* /*error*/) {
+  errorTrapped = true;
+  return 0;
+}
+
+// The window a window's _NET_SUPPORTING_WM_CHECK names; 0 when it names
+// none, or the window asked about does not exist.
+::Window CheckWindowOf(Display* display, ::Window of) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XSync(display, False);
+  errorTrapped = false;
+  const XErrorHandler previous = XSetErrorHandler(TrapError);
+  const int status = XGetWindowProperty(display, of, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                        &count, &after, &data);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  ::Window named = 0;
+  if (status == Success && !errorTrapped && type == XA_WINDOW && format == 32 && count == 1)
+    named = reinterpret_cast<const ::Window*>(data)[0];
+  if (data) XFree(data);
+  return named;
 }
 
 }  // namespace
@@ -120,6 +153,32 @@ void OfferWindowFunctions(SDL_Window* window, bool fullscreen) {
   XChangeProperty(x11->display, x11->window, hints, hints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(values), kMotifHintsLongs);
   XFlush(x11->display);
+}
+
+bool WindowManagerRuns(SDL_Window* window) {
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11) return true;
+  const ::Window check = CheckWindowOf(x11->display, DefaultRootWindow(x11->display));
+  return check != 0 && CheckWindowOf(x11->display, check) == check;
+}
+
+bool PointerOnScreen(SDL_Window* window, int& x, int& y) {
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11) return false;
+  ::Window root = 0, child = 0;
+  int windowX = 0, windowY = 0;
+  unsigned buttons = 0;
+  return XQueryPointer(x11->display, x11->window, &root, &child, &x, &y, &windowX, &windowY,
+                       &buttons);
+}
+
+void PutPointerOnScreen(SDL_Window* window, int x, int y) {
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11) return;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x11->display, x11->window, &attributes)) return;
+  XWarpPointer(x11->display, None, attributes.root, 0, 0, 0, 0, x, y);
+  XSync(x11->display, False);
 }
 
 }  // namespace platform

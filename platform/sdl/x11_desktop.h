@@ -1,7 +1,8 @@
 // What the window asks of X directly, beside SDL: the X connection and
 // window behind an SDL window, the desktop's density (the Xft.dpi resource),
 // the window's size as the server has it, the window-manager functions the
-// window offers (the Motif hints) and a guard against one error of resizing.
+// window offers (the Motif hints), whether a window manager runs, the
+// pointer's place on the screen and a guard against one error of resizing.
 // All do nothing away from X.
 #pragma once
 
@@ -49,5 +50,18 @@ bool PointerInsideWindow(SDL_Window* window, int& x, int& y);
 // every function: a manager may refuse fullscreen to a window it may not
 // resize. Decorations stay as the manager draws them.
 void OfferWindowFunctions(SDL_Window* window, bool fullscreen);
+
+// Whether a window manager runs: the root names a check window that names
+// itself (_NET_SUPPORTING_WM_CHECK, as managers following the EWMH set it).
+// True away from X, where the window system itself answers for fullscreen.
+bool WindowManagerRuns(SDL_Window* window);
+
+// Where the pointer lies on the screen the window is on, as the server has
+// it now; false away from X or when the server cannot tell.
+bool PointerOnScreen(SDL_Window* window, int& x, int& y);
+
+// Puts the pointer at a place on that screen, and waits until the server
+// has done so (and sent the motion it makes). Nothing away from X.
+void PutPointerOnScreen(SDL_Window* window, int x, int y);
 
 }  // namespace platform

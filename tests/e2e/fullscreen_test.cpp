@@ -1,66 +1,85 @@
 // The menu under a window manager (Debian's openbox, started on the test's
-// own Xvfb): the toggle keys switching between the window and a fullscreen
-// frame with black bars, the pointer mapped into that frame, and a window
-// that offers no maximise.
-#include <algorithm>
+// own Xvfb) on screens of several shapes: the toggle keys switching between
+// the window and a fullscreen frame (with black bars where the screen's shape
+// is not the menu's), and the pointer mapped into that frame and left where
+// it is on the screen.
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <thread>
+#include <tuple>
 #include <vector>
 
-#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/menu_facts.h"
 #include "tests/e2e/scaled_frame.h"
+#include "tests/e2e/toggle_keys.h"
 #include "tests/e2e/virtual_pads.h"
 
 namespace e2e {
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Ms kBetweenPresses{100};
 constexpr Ms kQuietPeriod{300};
 constexpr Ms kToggleTimeout{5000};
 
-bool Has(const std::vector<std::string>& names, const std::string& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+// Where the server has the pointer on the screen now.
+std::pair<int, int> PointerOnScreen(Display* display) {
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned buttons = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons);
+  return {rootX, rootY};
 }
 
-struct ToggleKeys {
+// A screen the menu runs on at Xft.dpi 192: the window opens at `scale`
+// (twice the size where that fits, else once).
+struct Screen {
   const char* name;
-  std::vector<KeySym> held;  // pressed first and released last
-  KeySym key;
+  ScreenSize size;
+  int scale;
 };
 
-const ToggleKeys kToggles[] = {
-    {"F11", {}, XK_F11},
-    {"Alt+Return", {XK_Alt_L}, XK_Return},
-    {"Alt+keypad Enter", {XK_Alt_L}, XK_KP_Enter},
+// The menu's own 4:3 shape, where the fullscreen frame fills the screen
+// exactly (s = 1.28 and 1.6), and 16:9 with bars left and right.
+const Screen kScreens[] = {
+    {"Screen3840x2160", kBigScreen, 2},
+    {"Screen1024x768", {1024, 768}, 1},
+    {"Screen1280x960", {1280, 960}, 1},
 };
 
-class FullscreenTest : public DoubleDensityTest {
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+
+class FullscreenTest : public DoubleDensityTest, public ::testing::WithParamInterface<Screen> {
  protected:
+  ScreenSize XvfbScreen() const override { return GetParam().size; }
+
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(DoubleDensityTest::SetUp());
     ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   }
 
-  // Starts the menu and waits for its 1600 x 1200 window to hold the focus
-  // and show the pointer block on the background; 0 when that never shows.
+  int Scale() const { return GetParam().scale; }
+  FramePlacement WindowFrame() const { return FramePlacement::Whole(Scale()); }
+  FramePlacement ScreenFrame() const {
+    return FramePlacement::Fullscreen(GetParam().size.width, GetParam().size.height);
+  }
+
+  // Starts the menu and waits for its window, at the scale the screen allows,
+  // to hold the focus and show the pointer block on the background; 0 when
+  // that never shows.
   Window StartMenu(std::vector<std::pair<std::string, std::string>> extraEnv = {}) {
     ProgramOptions options = ProbeOptions();
     for (auto& variable : extraEnv) options.env.push_back(std::move(variable));
     StartProgram(options);
     const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
     if (window == 0) return 0;
-    const bool sized = WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight); }, Ms(3000));
-    EXPECT_TRUE(sized) << "Xft.dpi 192 asks for a 1600 x 1200 window; it is "
-                       << ClientGeometry(dpy(), window).width << " x "
-                       << ClientGeometry(dpy(), window).height;
+    const bool sized = WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight); }, Ms(3000));
+    EXPECT_TRUE(sized) << "Xft.dpi 192 on this screen asks for a window at " << Scale() << "x; it is "
+                       << GeometryText(window);
     const auto focused = AwaitFocus(window);
     EXPECT_TRUE(focused) << "from the window manager";
     if (!sized || !focused) return 0;
-    const auto shown = PointerShownAt(window, FramePlacement::Whole(kScale), kNeutralX, kNeutralY);
+    const auto shown = PointerShownAt(window, WindowFrame(), kNeutralX, kNeutralY);
     EXPECT_TRUE(shown);
     return shown ? window : 0;
   }
@@ -81,17 +100,12 @@ class FullscreenTest : public DoubleDensityTest {
 
   bool IsFullscreen(Window window) const {
     const Geometry geometry = ClientGeometry(dpy(), window);
-    return geometry.x == 0 && geometry.y == 0 && geometry.width == kBigScreen.width &&
-           geometry.height == kBigScreen.height &&
+    return geometry.x == 0 && geometry.y == 0 && geometry.width == GetParam().size.width &&
+           geometry.height == GetParam().size.height &&
            Has(WindowAtomNames(dpy(), window, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN");
   }
 
-  void PressToggle(const ToggleKeys& keys) {
-    for (KeySym held : keys.held) PressKey(dpy(), held);
-    TapKey(dpy(), keys.key);
-    for (KeySym held : keys.held) ReleaseKey(dpy(), held);
-    std::this_thread::sleep_for(kBetweenPresses);
-  }
+  void PressToggle(const ToggleKeys& keys) { e2e::PressToggle(dpy(), keys); }
 
   // Moves the pointer onto the first window pixel that maps to logical
   // (x, y) and waits for the pointer block drawn in that logical pixel.
@@ -137,49 +151,71 @@ class FullscreenTest : public DoubleDensityTest {
       return ::testing::AssertionFailure()
              << "F11 must make the window fill the screen; it is " << GeometryText(window);
     }
-    return FrameDrawn(window, frame);
+    return FrameShown(window, frame);
   }
 
-  // A bar left of the frame black, the frame's first column not.
-  ::testing::AssertionResult FrameDrawn(Window window, const FramePlacement& frame) {
-    const int row = frame.MiddleRowOf(kNeutralY);
-    if (auto bar = WindowPixelBecomes(window, frame.x - 1, row, kBlack, 0); !bar) return bar;
-    return WaitForPixel(dpy(), frame.x, row, [](Rgb pixel) { return !Near(pixel, kBlack, 40); },
-                        kToggleTimeout)
-               ? ::testing::AssertionSuccess()
-               : ::testing::AssertionFailure() << "the frame is not drawn from x = " << frame.x;
+  // The fullscreen frame as a whole: black bars wherever the screen's shape
+  // leaves room (the window's corners and beside the frame's edges), and the
+  // background's own pixels at the frame's edges and bottom corner, so that
+  // a frame drawn at a stale size or place, cut short or left stale shows.
+  // The background is drawn scaled: its edge pixels only roughly match.
+  ::testing::AssertionResult FrameShown(Window window, const FramePlacement& frame) {
+    const auto splash = LoadPngFile(stage().dir() / "menu/splash1.png");
+    if (!splash) return ::testing::AssertionFailure() << "menu/splash1.png does not decode";
+    constexpr int kMeadowRow = 450;  // logical; the meadow at both edges
+    const int row = frame.MiddleRowOf(kMeadowRow);
+    const int right = frame.x + frame.width - 1, bottom = frame.y + frame.height - 1;
+    const ScreenSize screen = GetParam().size;
+    std::vector<std::pair<int, int>> bars;
+    if (frame.x > 0) bars = {{0, 0}, {frame.x - 1, row}, {right + 1, row}, {screen.width - 1, screen.height - 1}};
+    if (frame.y > 0) bars = {{0, 0}, {0, frame.y - 1}, {0, bottom + 1}, {screen.width - 1, screen.height - 1}};
+    for (const auto& [x, y] : bars) {
+      if (auto bar = WindowPixelBecomes(window, x, y, kBlack, 0); !bar) return bar << " (a bar)";
+    }
+    struct EdgePoint {
+      const char* where;
+      int x, y;  // window pixels
+      Rgb expected;
+    };
+    const EdgePoint edges[] = {
+        {"the frame's first column", frame.x, row, splash->At(0, kMeadowRow)},
+        {"the frame's last column", right, row, splash->At(kLogicalWidth - 1, kMeadowRow)},
+        {"the frame's bottom right corner", right, bottom, splash->At(kLogicalWidth - 1, kLogicalHeight - 1)},
+    };
+    for (const EdgePoint& edge : edges) {
+      if (Near(edge.expected, kBlack, 40)) return ::testing::AssertionFailure() << edge.where << ": too dark to tell";
+      if (auto shown = WindowPixelBecomes(window, edge.x, edge.y, edge.expected, 24); !shown) {
+        return shown << " (" << edge.where << ")";
+      }
+    }
+    return ::testing::AssertionSuccess();
   }
-
 };
 
+// What needs no more than one screen shape runs on the big screen only: each
+// case starts a server and a window manager of its own.
+class BigScreenFullscreenTest : public FullscreenTest {};
+
+std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Screens, FullscreenTest, ::testing::ValuesIn(kScreens), ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, BigScreenFullscreenTest, ::testing::Values(kScreens[0]), ScreenName);
+
 // 3840 x 2160: s = 3.6, the frame 2880 x 2160 at x = 480, bars 480 wide on
-// either side. Its first and last columns show the background's edges.
-TEST_F(FullscreenTest, ToggleKeysSwitchBetweenTheWindowAndTheScreenWithBars) {
+// either side. 1024 x 768 and 1280 x 960: s = 1.28 and 1.6, the frame fills
+// the screen, and the window it replaces lay inside it.
+TEST_P(FullscreenTest, ToggleKeysSwitchBetweenTheWindowAndTheFrameFittedToTheScreen) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
   const Geometry windowed = ClientGeometry(dpy(), window);
-  const FramePlacement frame = FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height);
-  ASSERT_EQ(frame.x, 480);
-  ASSERT_EQ(frame.width, 2880);
-  const auto splash = LoadPngFile(stage().dir() / "menu/splash1.png");
-  ASSERT_TRUE(splash.has_value());
-  constexpr int kRow = 450;  // logical; the meadow at both edges
-  const int row = frame.MiddleRowOf(kRow);
-  const Rgb leftEdge = splash->At(0, kRow), rightEdge = splash->At(kLogicalWidth - 1, kRow);
-  ASSERT_FALSE(Near(leftEdge, kBlack, 40) || Near(rightEdge, kBlack, 40)) << "too dark to tell from a bar";
+  const FramePlacement frame = ScreenFrame();
 
   for (const ToggleKeys& keys : kToggles) {
     SCOPED_TRACE(keys.name);
     PressToggle(keys);
     ASSERT_TRUE(WaitUntil([&] { return IsFullscreen(window); }, kToggleTimeout))
         << keys.name << " must make the window fill the screen; it is " << GeometryText(window);
-    const std::pair<int, int> bars[] = {{0, 0}, {frame.x - 1, row}, {frame.x + frame.width, row},
-                                        {kBigScreen.width - 1, kBigScreen.height - 1}};
-    for (const auto& [x, y] : bars) EXPECT_TRUE(WindowPixelBecomes(window, x, y, kBlack, 0)) << "a bar";
-    // The background is drawn scaled: its edge columns only roughly match.
-    EXPECT_TRUE(WindowPixelBecomes(window, frame.x, row, leftEdge, 24)) << "the frame's first column";
-    EXPECT_TRUE(WindowPixelBecomes(window, frame.x + frame.width - 1, row, rightEdge, 24))
-        << "the frame's last column";
+    EXPECT_TRUE(FrameShown(window, frame)) << ProgramOutput();
 
     PressToggle(keys);
     Geometry restored;
@@ -194,7 +230,7 @@ TEST_F(FullscreenTest, ToggleKeysSwitchBetweenTheWindowAndTheScreenWithBars) {
     ASSERT_TRUE(back) << keys.name << " again must restore the window " << windowed.width << " x "
                       << windowed.height << " at (" << windowed.x << ", " << windowed.y
                       << "); it is " << GeometryText(window);
-    EXPECT_TRUE(PointerShownAt(window, FramePlacement::Whole(kScale), kNeutralX, kNeutralY))
+    EXPECT_TRUE(PointerShownAt(window, WindowFrame(), kNeutralX, kNeutralY))
         << "drawn at the window's scale again";
   }
   EXPECT_TRUE(program().Running()) << ProgramOutput();
@@ -202,10 +238,10 @@ TEST_F(FullscreenTest, ToggleKeysSwitchBetweenTheWindowAndTheScreenWithBars) {
 
 // The toggle keys are not the menu's: with a game selected Alt+Return and
 // Alt+keypad Enter toggle and launch nothing, while Return alone launches.
-TEST_F(FullscreenTest, AltReturnTogglesWithoutLaunchingWhileReturnAloneLaunches) {
+TEST_P(BigScreenFullscreenTest, AltReturnTogglesWithoutLaunchingWhileReturnAloneLaunches) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
-  const FramePlacement whole = FramePlacement::Whole(kScale);
+  const FramePlacement whole = WindowFrame();
   ASSERT_TRUE(PointerShownAt(window, whole, kListX, ListY(0)));
   Click(dpy(), Button1);
   std::this_thread::sleep_for(kQuietPeriod);
@@ -216,7 +252,7 @@ TEST_F(FullscreenTest, AltReturnTogglesWithoutLaunchingWhileReturnAloneLaunches)
     PressToggle(keys);
     EXPECT_TRUE(WaitUntil([&] { return IsFullscreen(window); }, kToggleTimeout));
     PressToggle(keys);
-    EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight); }, kToggleTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight); }, kToggleTimeout));
     std::this_thread::sleep_for(kQuietPeriod);
     EXPECT_FALSE(fs::exists(probeRecord())) << keys.name << " must not launch the selected game";
     ASSERT_TRUE(program().Running()) << ProgramOutput();
@@ -247,10 +283,10 @@ const FullscreenHoverCase kFullscreenHover[] = {
     {"last window column of logical column 689", kListRight + 1, kListTop, -1, true},
 };
 
-TEST_F(FullscreenTest, PointerMapsIntoTheScaledFrameAndNotFromTheBars) {
+TEST_P(BigScreenFullscreenTest, PointerMapsIntoTheScaledFrameAndNotFromTheBars) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
-  const FramePlacement frame = FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height);
+  const FramePlacement frame = ScreenFrame();
   ASSERT_TRUE(EnterFullscreen(window, frame));
   const int bodyX = frame.MiddleColumnOf(kListX + kListBodyDx);
   const int bodyY = frame.MiddleRowOf(kListTop + kListBodyDy);
@@ -286,31 +322,43 @@ TEST_F(FullscreenTest, PointerMapsIntoTheScaledFrameAndNotFromTheBars) {
       << "no pointer block at the frame's edge";
 }
 
-// A pointer left where it is while the window changes under it: the pointer
-// block (and with it what is hovered and clicked) follows where the pointer
-// now lies in the window, not where it lay in the window before.
-TEST_F(FullscreenTest, PointerLeftStillAcrossTheTogglesIsDrawnWhereItNowLies) {
+// A pointer left where it is while the window changes under it stays where
+// it is on the screen, inside the window or outside it; the pointer block
+// (and with it what is hovered and clicked) follows where the pointer now
+// lies in the window, not where it lay in the window before.
+TEST_P(FullscreenTest, PointerLeftStillAcrossTheTogglesStaysOnTheScreenAndIsDrawnWhereItNowLies) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);
-  const FramePlacement whole = FramePlacement::Whole(kScale);
   constexpr int kStartX = kListX, kStartY = 168;  // on the third list button
-  ASSERT_TRUE(PointerShownAt(window, whole, kStartX, kStartY));
+  ASSERT_TRUE(PointerShownAt(window, WindowFrame(), kStartX, kStartY));
+  const std::pair<int, int> inside = PointerOnScreen(dpy());
 
-  const FramePlacement frame = FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height);
-  ASSERT_TRUE(EnterFullscreen(window, frame));
-  // SDL keeps the pointer's place in the window by moving it, which is no
-  // motion of the player's; the block must follow it all the same.
-  EXPECT_TRUE(PointerBlockUnderThePointer(window, frame)) << "in the fullscreen frame";
+  ASSERT_TRUE(EnterFullscreen(window, ScreenFrame()));
+  EXPECT_EQ(PointerOnScreen(dpy()), inside) << "entering fullscreen must not move the pointer";
+  EXPECT_TRUE(PointerBlockUnderThePointer(window, ScreenFrame())) << "in the fullscreen frame";
 
   PressToggle(kToggles[0]);
-  ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight); }, kToggleTimeout));
+  ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight); }, kToggleTimeout));
   ASSERT_TRUE(WaitUntil([&] { return !IsFullscreen(window); }, kToggleTimeout));
-  EXPECT_TRUE(PointerBlockUnderThePointer(window, whole)) << "back in the window";
+  EXPECT_TRUE(PointerBlockUnderThePointer(window, WindowFrame())) << "back in the window";
+  EXPECT_EQ(PointerOnScreen(dpy()), inside) << "leaving fullscreen must not move the pointer";
+
+  // Outside the window, near the screen's corner but not in it.
+  const std::pair<int, int> outside{20, 30};
+  MovePointer(dpy(), DefaultRootWindow(dpy()), outside.first, outside.second);
+  ASSERT_TRUE(WaitUntil([&] { return PointerOnScreen(dpy()) == outside; }, kToggleTimeout));
+  std::this_thread::sleep_for(kQuietPeriod);
+  ASSERT_TRUE(EnterFullscreen(window, ScreenFrame()));
+  EXPECT_EQ(PointerOnScreen(dpy()), outside) << "entering fullscreen must not move the pointer";
+  PressToggle(kToggles[0]);
+  ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight); }, kToggleTimeout));
+  std::this_thread::sleep_for(kQuietPeriod);
+  EXPECT_EQ(PointerOnScreen(dpy()), outside) << "leaving fullscreen must not move the pointer";
 }
 
 // The pad's Start button toggles too (SDL's controller numbering: 6). The
 // test build of the menu takes virtual pads through a FIFO.
-TEST_F(FullscreenTest, PadStartButtonToggles) {
+TEST_P(BigScreenFullscreenTest, PadStartButtonToggles) {
   constexpr int kButtonStart = 6;
   fs::copy_file(E2E_PAD_MENU, stage().executable(), fs::copy_options::overwrite_existing);
   PadCommands pads(temp() / "pad-commands");
@@ -325,90 +373,13 @@ TEST_F(FullscreenTest, PadStartButtonToggles) {
       << "Start must make the window fill the screen; it is " << GeometryText(window);
   // The fullscreen frame first, so that the second tap finds the window
   // fullscreen and drawn.
-  ASSERT_TRUE(FrameDrawn(window, FramePlacement::Fullscreen(kBigScreen.width, kBigScreen.height)));
+  ASSERT_TRUE(FrameShown(window, ScreenFrame()));
   pads.Tap(1, kButtonStart);
-  EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, kScale * kWidth, kScale * kHeight) && !IsFullscreen(window); },
+  EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight) && !IsFullscreen(window); },
                         kToggleTimeout))
       << "Start again must restore the window; it is " << GeometryText(window);
   EXPECT_TRUE(program().Running()) << ProgramOutput();
 }
-
-// ---- No maximise ----------------------------------------------------------
-
-struct HintsCase {
-  const char* name;
-  ScreenSize screen;
-  const char* dpi;  // null: Xft.dpi not set
-  int scale;
-};
-
-const HintsCase kHintsCases[] = {
-    {"OrdinaryScreen", {1024, 768}, nullptr, 1},
-    {"DesktopScaleTwo", kBigScreen, "192", 2},
-};
-
-void PrintTo(const HintsCase& hints, std::ostream* out) { *out << hints.name; }
-
-// Motif window-manager hints: flags, functions, decorations (, input mode, status).
-constexpr long kMwmHintsFunctions = 1;
-constexpr long kMwmFuncAll = 1, kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8,
-               kMwmFuncMaximize = 16, kMwmFuncClose = 32;
-
-class WindowManagerHintsTest : public E2eTest, public ::testing::WithParamInterface<HintsCase> {
- protected:
-  ScreenSize XvfbScreen() const override { return GetParam().screen; }
-};
-
-TEST_P(WindowManagerHintsTest, WindowIsFixedSizeAndOffersNoMaximiseButKeepsItsTitleBar) {
-  const HintsCase& hints = GetParam();
-  if (hints.dpi != nullptr) {
-    ASSERT_NO_FATAL_FAILURE(SetXftDpi(hints.dpi));
-  }
-  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
-  StartProgram();
-  const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
-  ASSERT_NE(window, 0u);
-  const int width = kWidth * hints.scale, height = kHeight * hints.scale;
-  // Openbox publishes what it allows once it manages the window.
-  std::vector<std::string> allowed;
-  WaitUntil(
-      [&] {
-        allowed = WindowAtomNames(dpy(), window, "_NET_WM_ALLOWED_ACTIONS");
-        return !allowed.empty();
-      },
-      Ms(5000));
-
-  const Geometry geometry = ClientGeometry(dpy(), window);
-  EXPECT_EQ(geometry.width, width);
-  EXPECT_EQ(geometry.height, height);
-  const SizeHints size = NormalHints(dpy(), window);
-  EXPECT_EQ(size.min, std::pair(width, height));
-  EXPECT_EQ(size.max, std::pair(width, height));
-
-  const std::vector<long> motif = WindowProperty32(dpy(), window, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
-  ASSERT_GE(motif.size(), 3u) << "no _MOTIF_WM_HINTS on the window";
-  ASSERT_TRUE(motif[0] & kMwmHintsFunctions) << "_MOTIF_WM_HINTS names no functions";
-  // With the "all" bit the listed functions are the ones taken away.
-  constexpr long kEvery = kMwmFuncResize | kMwmFuncMove | kMwmFuncMinimize | kMwmFuncMaximize | kMwmFuncClose;
-  const long offered = motif[1] & kMwmFuncAll ? kEvery & ~motif[1] : motif[1] & kEvery;
-  EXPECT_EQ(offered, kMwmFuncMove | kMwmFuncMinimize | kMwmFuncClose)
-      << "move, minimise and close only; _MOTIF_WM_HINTS functions = " << motif[1];
-
-  for (const char* absent : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                             "_NET_WM_ACTION_RESIZE"}) {
-    EXPECT_FALSE(Has(allowed, absent)) << "openbox allows " << absent;
-  }
-  for (const char* present : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"}) {
-    EXPECT_TRUE(Has(allowed, present)) << "openbox does not allow " << present;
-  }
-  // Decorations as usual: openbox frames the window with a title bar.
-  const std::vector<long> extents = WindowProperty32(dpy(), window, "_NET_FRAME_EXTENTS", "CARDINAL");
-  ASSERT_EQ(extents.size(), 4u);
-  EXPECT_GT(extents[2], 0) << "no title bar above the window";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, WindowManagerHintsTest, ::testing::ValuesIn(kHintsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

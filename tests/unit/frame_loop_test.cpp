@@ -22,6 +22,8 @@ int pass = 0;
 int queriesWhileDrawing = 0;
 std::map<int, int> queriesBeforeSleep;
 std::function<void(int)> onQueryWhileDrawing;
+// What the window would do at each frame's end.
+std::function<void()> onFrameEdge;
 
 class FrameLoopTest : public MenuTest {
  protected:
@@ -33,6 +35,10 @@ class FrameLoopTest : public MenuTest {
     queriesWhileDrawing = 0;
     queriesBeforeSleep.clear();
     onQueryWhileDrawing = nullptr;
+    onFrameEdge = nullptr;
+    platform::SetFrameEdgeHandler([] {
+      if (onFrameEdge) onFrameEdge();
+    });
     platform::SystemHooks hooks = platform::CurrentSystemHooks();
     hooks.sleepMs = [](int ms) {
       Outside().sleeps.push_back(ms);
@@ -55,6 +61,7 @@ class FrameLoopTest : public MenuTest {
 
   void TearDown() override {
     platform::SetEventPump(nullptr);
+    platform::SetFrameEdgeHandler(nullptr);
     MenuTest::TearDown();
   }
 
@@ -161,6 +168,31 @@ TEST_F(FrameLoopTest, PointerMovingWhileAFrameIsDrawnIsCaughtUpNextPass) {
               call.y > 180;
   }
   EXPECT_TRUE(tinted) << "the hovered button is redrawn tinted";
+}
+
+// The window applies what its pump noted at the frame's end: after the
+// screen is drawn and before any of it reaches the renderer, so that a frame
+// the window forgets (it changed size, say) is passed on whole in that pass.
+TEST_F(FrameLoopTest, WindowChangesApplyAtTheFrameEndBeforeTheFrameReachesTheRenderer) {
+  std::vector<std::size_t> callsAtEdge;
+  onFrameEdge = [&] {
+    callsAtEdge.push_back(target.calls.size());
+    if (callsAtEdge.size() == 3) damage.ForgetScreen();
+  };
+  script[4] = [] { platform::OnCloseRequest(); };
+  RunMenu();
+  ASSERT_EQ(callsAtEdge.size(), 4u) << "one frame end per pass";
+  EXPECT_EQ(callsAtEdge[0], 0u) << "nothing reaches the renderer before the first frame's end";
+  for (std::size_t calls : callsAtEdge) {
+    if (calls > 0) {
+      EXPECT_EQ(target.calls[calls - 1].kind, Kind::kPresent) << "a frame half passed on";
+    }
+  }
+  EXPECT_EQ(Presents(), 2) << "the first frame, then the forgotten one";
+  const std::size_t firstFrame = callsAtEdge[1] - 1;
+  EXPECT_EQ(callsAtEdge[2], callsAtEdge[1]) << "the second frame changes nothing";
+  EXPECT_EQ(callsAtEdge[3] - callsAtEdge[2] - 1, firstFrame)
+      << "the frame of the pass whose end forgot the screen is passed on whole";
 }
 
 TEST_F(FrameLoopTest, PadBackHeldForASecondEndsTheLoop) {
