@@ -1,5 +1,5 @@
 // Passing on only what changed: recording, comparing and redrawing by rectangle.
-#include "platform/backend/damage_target.h"
+#include "platform/core/damage_target.h"
 
 #include <algorithm>
 #include <utility>

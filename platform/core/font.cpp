@@ -17,7 +17,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/backend/prefetcher.h"
+#include "platform/core/prefetcher.h"
 
 namespace platform {
 namespace {

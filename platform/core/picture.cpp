@@ -1,6 +1,7 @@
-// Pictures on the CPU: loading PNG files, blank pictures whose pixels are
-// written afterwards, sizes and handles. The renderer uploads them later;
-// nothing here touches SDL or OpenGL.
+// Pictures on the CPU: loading PNG files (decoded ahead on a worker thread
+// when the start-up names them), blank pictures whose pixels are written
+// afterwards, sizes and handles. The renderer uploads them later; nothing
+// here touches SDL or OpenGL.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,8 @@
 #include <utility>
 
 #include "platform/backend/picture_data.h"
-#include "platform/backend/picture_prefetch.h"
+#include "platform/core/picture_prefetch.h"
+#include "platform/core/prefetcher.h"
 
 namespace platform {
 namespace {
@@ -77,7 +79,16 @@ void MaskIfAsked(std::optional<Image>& image, int flags) {
 constexpr std::string_view kMenuFolder = "menu/";
 constexpr std::string_view kSharpFolder = "menu/2x/";
 
+// Only the decoding runs on the worker; masking, handles and everything else
+// a load does stay with LoadPicture on the caller's thread. Destroyed when
+// the program ends: the worker is stopped and joined then.
+Prefetcher<std::string, std::optional<Image>> prefetch(ReadPngFile);
+
 }  // namespace
+
+void PrefetchPictures(std::span<const std::string> paths) { prefetch.Queue(paths); }
+
+void WaitForPrefetches() { prefetch.WaitUntilIdle(); }
 
 std::optional<Image> ReadPngFile(const std::string& path) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
@@ -111,7 +122,7 @@ const PictureData* SharpPicture(const PictureData& picture) {
 Picture LoadPicture(const std::string& path, int flags) {
   // A prefetch that failed is not trusted with the verdict: the file is read
   // again here, so a missing or broken file fails as it always has.
-  std::optional<Image> image = TakePrefetchedPicture(path);
+  std::optional<Image> image = prefetch.Take(path);
   if (!image) image = ReadPngFile(path);
   MaskIfAsked(image, flags);
   if (!image) return nullptr;

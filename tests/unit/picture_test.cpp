@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backend/picture_data.h"
-#include "platform/backend/picture_prefetch.h"
+#include "platform/core/picture_prefetch.h"
 #include "png_encoder.h"
 
 namespace {
