@@ -11,13 +11,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <tuple>
 #include <utility>
 
 #include "platform/core/prefetcher.h"
+#include "platform/core/read_file.h"
 
 namespace platform {
 namespace {
@@ -30,7 +29,6 @@ constexpr int kMaxAtlasWidth = 4096;
 // A hostile face can ask for glyphs of any size; these bound the atlas.
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kGlyphGap = 1;
-constexpr std::uintmax_t kMaxFontFileBytes = 64u << 20;
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Printable ASCII, Latin-1, the general punctuation dashes and quotes, and
@@ -56,20 +54,8 @@ struct OpenFace {
 
 int RoundToPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
 
-std::optional<std::vector<FT_Byte>> ReadFontFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size == 0 || size > kMaxFontFileBytes) return std::nullopt;
-  std::vector<FT_Byte> bytes(size);
-  std::ifstream file(path, std::ios::binary);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (!file || static_cast<std::uintmax_t>(file.gcount()) != size) return std::nullopt;
-  return bytes;
-}
-
 std::optional<OpenFace> OpenFontFile(const std::string& path) {
-  std::optional<std::vector<FT_Byte>> bytes = ReadFontFile(path);
+  std::optional<std::vector<FT_Byte>> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   OpenFace open;
   open.bytes = std::move(*bytes);

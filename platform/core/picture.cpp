@@ -2,75 +2,23 @@
 // when the start-up names them), blank pictures whose pixels are written
 // afterwards, sizes and handles. The renderer uploads them later; nothing
 // here touches SDL or OpenGL.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cassert>
-#include <cerrno>
 #include <string_view>
 #include <utility>
 
 #include "platform/backend/picture_data.h"
 #include "platform/core/picture_prefetch.h"
 #include "platform/core/prefetcher.h"
+#include "platform/core/read_file.h"
 
 namespace platform {
 namespace {
-
-// No picture file of ours comes near this; a larger one is not read at all.
-constexpr off_t kMaxFileBytes = off_t{64} << 20;
 
 struct PictureState {
   bool autoMidHandle = false;
 };
 
 PictureState pictureState;
-
-// An open file, closed when it goes; moved, never copied (a copy would
-// close the descriptor twice).
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The whole of a regular file, or none. Close-on-exec keeps the descriptor
-// out of a game started meanwhile; non-blocking keeps a FIFO from hanging
-// the open (reads of a regular file ignore it).
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) return std::nullopt;
-  struct stat info {};
-  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;  // the file shrank while we read it: decoding will judge
-    filled += static_cast<std::size_t>(got);
-  }
-  bytes.resize(filled);
-  return bytes;
-}
 
 void MaskIfAsked(std::optional<Image>& image, int flags) {
   if (image && (flags & kMasked)) ApplyMask(*image);
