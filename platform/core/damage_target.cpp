@@ -14,14 +14,6 @@ namespace {
 // every layer in its list; past this many records it counts as unknown.
 constexpr std::size_t kMaxShownRecords = 8192;
 
-bool AllOpaque(const Image& image) {
-  if (!image.hasAlpha) return true;
-  for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
-    if (image.rgba[at] != 255) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 DamageTarget::DamageTarget(DrawTarget& inner, int width, int height)

@@ -44,6 +44,14 @@ std::optional<Image> ReadPngFile(const std::string& path) {
   return DecodePng(*bytes);
 }
 
+bool AllOpaque(const Image& image) {
+  if (!image.hasAlpha) return true;
+  for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
+    if (image.rgba[at] != 255) return false;
+  }
+  return true;
+}
+
 std::string SharpPicturePath(const std::string& path) {
   if (!path.starts_with(kMenuFolder) || path.starts_with(kSharpFolder)) return {};
   return std::string(kSharpFolder) + path.substr(kMenuFolder.size());

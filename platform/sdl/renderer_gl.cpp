@@ -80,13 +80,6 @@ GlTexture* LiveTexture(const std::unique_ptr<GpuResource>& gpu) {
   return texture && !texture->ContextGone() ? texture : nullptr;
 }
 
-bool AllOpaque(const Image& image) {
-  for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
-    if (image.rgba[at] != 255) return false;
-  }
-  return true;
-}
-
 // Blending an opaque picture drawn at full alpha gives exactly its own
 // pixels, so it is drawn without blending; for the full-screen background
 // that is a good part of what a frame costs the software renderer.

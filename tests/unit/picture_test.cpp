@@ -232,6 +232,23 @@ const std::uint8_t* PixelAt(const Picture& picture, int x, int y) {
   return &picture->image.rgba[(static_cast<std::size_t>(y) * picture->image.width + x) * 4];
 }
 
+// What decides whether a picture may be drawn without blending (the
+// renderer) and whether a frame covers the screen (the damage layer).
+TEST(AllOpaqueTest, OnlyEveryPixelAtFullAlphaIsOpaque) {
+  const auto image = [](bool hasAlpha, Bytes rgba) { return Image{2, 1, hasAlpha, rgba}; };
+  const struct {
+    const char* name;
+    Image image;
+    bool opaque;
+  } cases[] = {
+      {"every alpha 255", image(true, {1, 2, 3, 255, 4, 5, 6, 255}), true},
+      {"the last pixel 254", image(true, {1, 2, 3, 255, 4, 5, 6, 254}), false},
+      {"the first pixel clear", image(true, {0, 0, 0, 0, 4, 5, 6, 255}), false},
+      {"stored without alpha", image(false, {1, 2, 3, 255, 4, 5, 6, 255}), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AllOpaque(c.image), c.opaque) << c.name;
+}
+
 TEST(CreatePictureTest, StartsTransparentBlack) {
   const Picture picture = CreatePicture(3, 2, 1, kAutoPictureFlags | kDynamic);
   ASSERT_NE(picture, nullptr);
