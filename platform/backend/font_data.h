@@ -71,14 +71,16 @@ int MeasureText(const FontData& font, std::string_view utf8);
 template <typename Visit>
 void LayOutText(const FontData& font, std::string_view utf8, Visit visit);
 
-// Next code point of UTF-8 text; malformed bytes decode as U+FFFD, one byte each.
-char32_t NextCodePoint(std::string_view text, std::size_t& index);
+// The glyph for the UTF-8 character at `index`, which moves past it (at
+// least one byte); null when the font has none. Malformed bytes read as
+// U+FFFD, one byte each.
+const Glyph* NextGlyph(const FontData& font, std::string_view utf8, std::size_t& index);
 
 template <typename Visit>
 void LayOutText(const FontData& font, std::string_view utf8, Visit visit) {
   int pen = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    const Glyph* glyph = FindGlyph(font, NextCodePoint(utf8, i));
+    const Glyph* glyph = NextGlyph(font, utf8, i);
     if (!glyph) continue;
     visit(*glyph, pen + glyph->left, glyph->top);
     pen += glyph->advance;

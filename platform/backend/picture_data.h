@@ -44,6 +44,10 @@ struct PictureData : std::enable_shared_from_this<PictureData> {
   mutable bool sharpLookedFor = false;
 };
 
+// Every pixel has alpha 255, or the picture was stored without alpha: drawn
+// at full alpha it hides what lies under it, so blending it changes nothing.
+bool AllOpaque(const Image& image);
+
 // Where the twice-as-large version of a menu picture lives: menu/2x/ and the
 // same path below menu/. Empty for a path outside menu/ (or already in 2x/).
 std::string SharpPicturePath(const std::string& path);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/font_data.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Passing on only what changed: recording, comparing and redrawing by rectangle.
-#include "platform/backend/damage_target.h"
+#include "platform/core/damage_target.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,14 +13,6 @@ namespace {
 // A screen drawn over and over without a frame that covers it all keeps
 // every layer in its list; past this many records it counts as unknown.
 constexpr std::size_t kMaxShownRecords = 8192;
-
-bool AllOpaque(const Image& image) {
-  if (!image.hasAlpha) return true;
-  for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
-    if (image.rgba[at] != 255) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

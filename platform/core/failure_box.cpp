@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/core/utf8.h"
+
 namespace platform {
 namespace {
 

@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <tuple>
 #include <utility>
 
-#include "platform/backend/prefetcher.h"
+#include "platform/core/prefetcher.h"
+#include "platform/core/read_file.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 namespace {
@@ -30,8 +30,6 @@ constexpr int kMaxAtlasWidth = 4096;
 // A hostile face can ask for glyphs of any size; these bound the atlas.
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kGlyphGap = 1;
-constexpr std::uintmax_t kMaxFontFileBytes = 64u << 20;
-constexpr char32_t kReplacement = 0xFFFD;
 
 // Printable ASCII, Latin-1, the general punctuation dashes and quotes, and
 // the euro sign: what menu texts use. Rendering only these keeps start-up fast.
@@ -56,20 +54,8 @@ struct OpenFace {
 
 int RoundToPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
 
-std::optional<std::vector<FT_Byte>> ReadFontFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size == 0 || size > kMaxFontFileBytes) return std::nullopt;
-  std::vector<FT_Byte> bytes(size);
-  std::ifstream file(path, std::ios::binary);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (!file || static_cast<std::uintmax_t>(file.gcount()) != size) return std::nullopt;
-  return bytes;
-}
-
 std::optional<OpenFace> OpenFontFile(const std::string& path) {
-  std::optional<std::vector<FT_Byte>> bytes = ReadFontFile(path);
+  std::optional<std::vector<FT_Byte>> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   OpenFace open;
   open.bytes = std::move(*bytes);
@@ -274,58 +260,16 @@ const Glyph* FindGlyph(const FontData& font, char32_t code) {
   return &*found;
 }
 
+const Glyph* NextGlyph(const FontData& font, std::string_view utf8, std::size_t& index) {
+  return FindGlyph(font, NextCodePoint(utf8, index));
+}
+
 int MeasureText(const FontData& font, std::string_view utf8) {
   int width = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    if (const Glyph* glyph = FindGlyph(font, NextCodePoint(utf8, i))) width += glyph->advance;
+    if (const Glyph* glyph = NextGlyph(font, utf8, i)) width += glyph->advance;
   }
   return width;
-}
-
-char32_t NextCodePoint(std::string_view text, std::size_t& index) {
-  assert(index < text.size() && "NextCodePoint needs at least one byte left");
-  if (index >= text.size()) return kReplacement;
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(index);
-  if (lead < 0x80) {
-    ++index;
-    return lead;
-  }
-  // Lead byte: sequence length, the bits it carries, and the range the second
-  // byte must fall in (this rules out overlong forms, surrogates and code
-  // points beyond U+10FFFF).
-  int length = 0;
-  char32_t code = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    ++index;
-    return kReplacement;
-  }
-  if (text.size() - index < static_cast<std::size_t>(length)) {
-    ++index;
-    return kReplacement;
-  }
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = byte(index + k);
-    const bool inRange = k == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
-    if (!inRange) {
-      ++index;
-      return kReplacement;
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  index += length;
-  return code;
 }
 
 }  // namespace platform

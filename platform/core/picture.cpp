@@ -1,74 +1,24 @@
-// Pictures on the CPU: loading PNG files, blank pictures whose pixels are
-// written afterwards, sizes and handles. The renderer uploads them later;
-// nothing here touches SDL or OpenGL.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Pictures on the CPU: loading PNG files (decoded ahead on a worker thread
+// when the start-up names them), blank pictures whose pixels are written
+// afterwards, sizes and handles. The renderer uploads them later; nothing
+// here touches SDL or OpenGL.
 #include <cassert>
-#include <cerrno>
 #include <string_view>
 #include <utility>
 
 #include "platform/backend/picture_data.h"
-#include "platform/backend/picture_prefetch.h"
+#include "platform/core/picture_prefetch.h"
+#include "platform/core/prefetcher.h"
+#include "platform/core/read_file.h"
 
 namespace platform {
 namespace {
-
-// No picture file of ours comes near this; a larger one is not read at all.
-constexpr off_t kMaxFileBytes = off_t{64} << 20;
 
 struct PictureState {
   bool autoMidHandle = false;
 };
 
 PictureState pictureState;
-
-// An open file, closed when it goes; moved, never copied (a copy would
-// close the descriptor twice).
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The whole of a regular file, or none. Close-on-exec keeps the descriptor
-// out of a game started meanwhile; non-blocking keeps a FIFO from hanging
-// the open (reads of a regular file ignore it).
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) return std::nullopt;
-  struct stat info {};
-  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;  // the file shrank while we read it: decoding will judge
-    filled += static_cast<std::size_t>(got);
-  }
-  bytes.resize(filled);
-  return bytes;
-}
 
 void MaskIfAsked(std::optional<Image>& image, int flags) {
   if (image && (flags & kMasked)) ApplyMask(*image);
@@ -77,12 +27,29 @@ void MaskIfAsked(std::optional<Image>& image, int flags) {
 constexpr std::string_view kMenuFolder = "menu/";
 constexpr std::string_view kSharpFolder = "menu/2x/";
 
+// Only the decoding runs on the worker; masking, handles and everything else
+// a load does stay with LoadPicture on the caller's thread. Destroyed when
+// the program ends: the worker is stopped and joined then.
+Prefetcher<std::string, std::optional<Image>> prefetch(ReadPngFile);
+
 }  // namespace
+
+void PrefetchPictures(std::span<const std::string> paths) { prefetch.Queue(paths); }
+
+void WaitForPrefetches() { prefetch.WaitUntilIdle(); }
 
 std::optional<Image> ReadPngFile(const std::string& path) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   return DecodePng(*bytes);
+}
+
+bool AllOpaque(const Image& image) {
+  if (!image.hasAlpha) return true;
+  for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
+    if (image.rgba[at] != 255) return false;
+  }
+  return true;
 }
 
 std::string SharpPicturePath(const std::string& path) {
@@ -111,7 +78,7 @@ const PictureData* SharpPicture(const PictureData& picture) {
 Picture LoadPicture(const std::string& path, int flags) {
   // A prefetch that failed is not trusted with the verdict: the file is read
   // again here, so a missing or broken file fails as it always has.
-  std::optional<Image> image = TakePrefetchedPicture(path);
+  std::optional<Image> image = prefetch.Take(path);
   if (!image) image = ReadPngFile(path);
   MaskIfAsked(image, flags);
   if (!image) return nullptr;

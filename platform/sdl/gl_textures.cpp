@@ -8,16 +8,6 @@
 #include "platform/backend/picture_data.h"
 
 namespace platform {
-namespace {
-
-bool AllOpaque(const Image& image) {
-  for (std::size_t at = 3; at < image.rgba.size(); at += 4) {
-    if (image.rgba[at] != 255) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void SetClampAndFilter(GLint filter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -14,11 +14,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/backend/damage_target.h"
 #include "platform/backend/draw_target.h"
 #include "platform/backend/frame_clock.h"
 #include "platform/backend/input_feed.h"
 #include "platform/backend/picture_data.h"
+#include "platform/core/damage_target.h"
 #include "platform/core/gamepad.h"
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/gamepads_sdl.h"

@@ -4,9 +4,11 @@
 // same long sequence, and the two screens must not differ by one pixel after
 // any step. Also: a window uncovered while the menu is idle is repainted.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
@@ -26,6 +28,40 @@ struct Screen {
   Display* display = nullptr;
   Window window = 0;
 };
+
+// A pixel that tells a step's result has reached a screen: it reads
+// `colour` (within `tolerance`), or, with `differs`, anything else.
+struct KnownPixel {
+  int x = 0, y = 0;
+  Rgb colour;
+  bool differs = false;
+  int tolerance = 0;
+};
+
+// The panel's pictures are centred on (kPanelX, kPanelCentreY).
+constexpr int kPanelCentreY = 228;
+
+// Whether the pointer at (x, y) is over list button `row`'s test area (x
+// 490..689, rows y - 20 .. y + 27 of the row): 1 inside, 0 outside, -1
+// within a few pixels of its edge, where a rounded corner may decide.
+int ListHover(int row, int x, int y) {
+  constexpr int kMargin = 3;
+  const int top = ListY(row) - 20, bottom = ListY(row) + 27;
+  if (x < kListLeft - kMargin || x > kListRight + kMargin || y < top - kMargin ||
+      y > bottom + kMargin)
+    return 0;
+  if (x >= kListLeft + kMargin && x <= kListRight - kMargin && y >= top + kMargin &&
+      y <= bottom - kMargin)
+    return 1;
+  return -1;
+}
+
+fs::path PreviewOf(int game) {
+  return fs::path("menu/previews") / (std::string(kGames[game].dir) + ".png");
+}
+
+// How long two screens may take to show the same step's result.
+constexpr Ms kAgreeTimeout = Ms(5000);
 
 class PartialFramesTest : public E2eTest {
  protected:
@@ -59,9 +95,54 @@ class PartialFramesTest : public E2eTest {
   }
 
   static bool Shows(const Screen& screen, int x, int y, Rgb colour) {
+    return ShowsAll(screen, {{x, y, colour}});
+  }
+
+  static bool ShowsAll(const Screen& screen, const std::vector<KnownPixel>& pixels) {
     const Geometry origin = ClientGeometry(screen.display, screen.window);
-    return WaitUntil([&] { return ReadPixel(screen.display, origin.x + x, origin.y + y) == colour; },
-                     Ms(5000));
+    return WaitUntil(
+        [&] {
+          for (const KnownPixel& pixel : pixels) {
+            const Rgb read = ReadPixel(screen.display, origin.x + pixel.x, origin.y + pixel.y);
+            if (Near(read, pixel.colour, pixel.tolerance) == pixel.differs) return false;
+          }
+          return true;
+        },
+        Ms(5000));
+  }
+
+  // The list buttons' bodies as the idle screen shows them with the pointer
+  // over nothing: what the hover tints are told apart from.
+  void RecordIdleColours() {
+    const Geometry origin = ClientGeometry(fullScreen_.display, fullScreen_.window);
+    for (int row = 0; row < kGameCount; ++row) {
+      untintedBodies_[row] = ReadPixel(fullScreen_.display, origin.x + kListX + kListBodyDx,
+                                       origin.y + ListY(row) + kListBodyDy);
+    }
+    idleRecorded_ = true;
+  }
+
+  // What a picture centred on the panel shows at the probe point.
+  Rgb PanelProbe(const fs::path& relative) const {
+    const auto picture = LoadPngFile(stage().dir() / relative);
+    EXPECT_TRUE(picture.has_value()) << relative << " does not decode";
+    if (!picture) return {};
+    return picture->At(picture->width - picture->width / 2 + kProbeX - kPanelX,
+                       picture->height - picture->height / 2 + kProbeY - kPanelCentreY);
+  }
+
+  // The pointer pixel, and each list button's body tinted exactly when the
+  // pointer is clearly over it: the tint follows the pointer pixel by a pass.
+  std::vector<KnownPixel> PointerResult(int x, int y) const {
+    std::vector<KnownPixel> pixels = {{x, y, kPointerPixel}};
+    if (!idleRecorded_) return pixels;
+    for (int row = 0; row < kGameCount; ++row) {
+      const int hover = ListHover(row, x, y);
+      if (hover < 0) continue;
+      pixels.push_back({kListX + kListBodyDx, ListY(row) + kListBodyDy, untintedBodies_[row],
+                        hover == 1});
+    }
+    return pixels;
   }
 
   // The window's picture once two reads 35 ms apart agree.
@@ -76,37 +157,51 @@ class PartialFramesTest : public E2eTest {
     return last;
   }
 
-  // Both screens, settled, must be the same to the pixel.
-  void ExpectSame(const std::string& step) {
-    const RgbImage partial = Settled(partial_);
-    const RgbImage full = Settled(fullScreen_);
+  // Both screens, once each shows the step's known pixels, must be the same
+  // to the pixel. Two programs reach a step's last frame at their own pace
+  // (the hover tints a pass after the pointer pixel), so they are given time
+  // to agree; a partial frame that left a pixel wrong keeps it wrong.
+  void ExpectSame(const std::string& step, const std::vector<KnownPixel>& result) {
+    for (const Screen* screen : {&partial_, &fullScreen_})
+      EXPECT_TRUE(ShowsAll(*screen, result)) << "the result of " << step;
+    RgbImage partial = Settled(partial_);
+    RgbImage full = Settled(fullScreen_);
+    const auto agree = [&] {
+      if (partial.rgb == full.rgb) return true;
+      partial = WindowImage(partial_);
+      full = WindowImage(fullScreen_);
+      return partial.rgb == full.rgb;
+    };
+    if (WaitUntil(agree, kAgreeTimeout, Ms(35))) return;
     int differing = 0;
     for (std::size_t i = 0; i < partial.rgb.size(); i += 3) {
       differing += partial.rgb[i] != full.rgb[i] || partial.rgb[i + 1] != full.rgb[i + 1] ||
                    partial.rgb[i + 2] != full.rgb[i + 2];
     }
-    if (differing == 0) return;
     ADD_FAILURE() << differing << " pixels differ after " << step << "; saved "
                   << SaveBeside(partial, step + "-partial") << " and "
                   << SaveBeside(full, step + "-full");
   }
 
-  // Moves the pointer on both screens and waits for both to show it there.
+  // Moves the pointer on both screens; compares once both show it there.
   void PointTo(int x, int y, const std::string& step) {
-    for (const Screen* screen : {&partial_, &fullScreen_}) {
+    for (const Screen* screen : {&partial_, &fullScreen_})
       MovePointer(screen->display, screen->window, x, y);
-      EXPECT_TRUE(Shows(*screen, x, y, kPointerPixel)) << step;
-    }
-    ExpectSame(step);
+    ExpectSame(step, PointerResult(x, y));
   }
 
-  void ClickBoth(const std::string& step) {
+  // Clicks on both screens; the panel then shows the picture (a game's
+  // preview, or the idle one once the selection is cleared).
+  void ClickBoth(const std::string& step, const fs::path& panelPicture) {
     for (const Screen* screen : {&partial_, &fullScreen_}) Click(screen->display, 1);
-    ExpectSame(step);
+    ExpectSame(step, {{kProbeX, kProbeY, PanelProbe(panelPicture), false, kTolerance}});
   }
 
+  static constexpr int kGameCount = 10;
   Screen partial_;
   Screen fullScreen_;
+  std::array<Rgb, kGameCount> untintedBodies_{};
+  bool idleRecorded_ = false;
   std::unique_ptr<Xvfb> fullXvfb_;
   std::unique_ptr<Program> fullProgram_;
 };
@@ -114,6 +209,7 @@ class PartialFramesTest : public E2eTest {
 TEST_F(PartialFramesTest, EveryStepMatchesTheFrameDrawnWhole) {
   ASSERT_TRUE(StartBoth());
   PointTo(kNeutralX, kNeutralY, "start");
+  RecordIdleColours();
   // Down the list and back up, hovering every button and the gaps between.
   for (int y = 30; y < 580; y += 29) PointTo(kListX, y, "sweep down to " + std::to_string(y));
   for (int y = 575; y > 30; y -= 41) PointTo(kListX - 90, y, "sweep up to " + std::to_string(y));
@@ -124,18 +220,16 @@ TEST_F(PartialFramesTest, EveryStepMatchesTheFrameDrawnWhole) {
   for (int game : {2, 7, 0, 9}) {
     const int y = kListTop + kListSpacing * game;
     PointTo(kListX, y, "on game " + std::to_string(game));
-    ClickBoth("select game " + std::to_string(game));
+    ClickBoth("select game " + std::to_string(game), PreviewOf(game));
     PointTo(kLaunchX, kLaunchY, "on launch with game " + std::to_string(game));
     PointTo(kNeutralX, kNeutralY, "off launch with game " + std::to_string(game));
   }
-  ClickBoth("clear");
+  ClickBoth("clear", "menu/previews/blurb.png");
   PointTo(kListX, kListTop + kListSpacing * 4, "on game 4");
-  ClickBoth("select game 4 again");
+  ClickBoth("select game 4 again", PreviewOf(4));
   PointTo(kLaunchX, kLaunchY, "on launch");
   for (const Screen* screen : {&partial_, &fullScreen_}) Click(screen->display, 1);
-  for (const Screen* screen : {&partial_, &fullScreen_})
-    EXPECT_TRUE(Shows(*screen, kWaitBorderX, kWaitBorderY, kWaitBorderGreen)) << "waiting box";
-  ExpectSame("waiting box");
+  ExpectSame("waiting box", {{kWaitBorderX, kWaitBorderY, kWaitBorderGreen}});
 }
 
 // With nothing changing the menu presents nothing; a part of its window

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "platform/backend/damage_target.h"
+#include "platform/core/damage_target.h"
 #include "platform/core/frame_diff.h"
 
 namespace testing_menu {

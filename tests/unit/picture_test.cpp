@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backend/picture_data.h"
-#include "platform/backend/picture_prefetch.h"
+#include "platform/core/picture_prefetch.h"
 #include "png_encoder.h"
 
 namespace {
@@ -230,6 +230,23 @@ TEST_F(PrefetchPictureTest, NeverLoadedPrefetchesEndCleanly) {
 
 const std::uint8_t* PixelAt(const Picture& picture, int x, int y) {
   return &picture->image.rgba[(static_cast<std::size_t>(y) * picture->image.width + x) * 4];
+}
+
+// What decides whether a picture may be drawn without blending (the
+// renderer) and whether a frame covers the screen (the damage layer).
+TEST(AllOpaqueTest, OnlyEveryPixelAtFullAlphaIsOpaque) {
+  const auto image = [](bool hasAlpha, Bytes rgba) { return Image{2, 1, hasAlpha, rgba}; };
+  const struct {
+    const char* name;
+    Image image;
+    bool opaque;
+  } cases[] = {
+      {"every alpha 255", image(true, {1, 2, 3, 255, 4, 5, 6, 255}), true},
+      {"the last pixel 254", image(true, {1, 2, 3, 255, 4, 5, 6, 254}), false},
+      {"the first pixel clear", image(true, {0, 0, 0, 0, 4, 5, 6, 255}), false},
+      {"stored without alpha", image(false, {1, 2, 3, 255, 4, 5, 6, 255}), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AllOpaque(c.image), c.opaque) << c.name;
 }
 
 TEST(CreatePictureTest, StartsTransparentBlack) {

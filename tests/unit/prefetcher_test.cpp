@@ -1,6 +1,6 @@
 // The worker behind the picture and font prefetches: what a throw there
 // leaves behind. Its loads are tested with pictures and fonts.
-#include "platform/backend/prefetcher.h"
+#include "platform/core/prefetcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,22 @@
+// Reading a whole file into memory, the one way the picture and font loaders
+// do it: a regular file under a size cap, opened close-on-exec and without
+// blocking. What the bytes mean is the caller's business.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// No picture or font of ours comes near this; a larger file is not read at all.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
+
+// The whole of the file at `path`: empty bytes for an empty file; none when
+// it is missing, unreadable, not a regular file (a directory, a FIFO, a
+// device) or larger than kMaxFileBytes. A file that shrinks while it is read
+// gives what was there. Safe on any thread.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
+
+}  // namespace platform
