@@ -1,0 +1,57 @@
+// A private X server for the tests, the bench and the soak run: Xvfb on a
+// display it picks itself, with a connection open to it. It draws nothing and
+// knows nothing of the menu; finding windows is windows.h's.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+
+namespace support {
+
+struct ScreenSize {
+  int width = 1024;
+  int height = 768;
+};
+
+// `Xvfb -displayfd` (a free display, whose number the server writes once it is
+// ready) with -noreset, so that the pointer and the focus stay put when a
+// client disconnects, and no TCP listener; width x height x 24, and
+// `extraArguments` appended. ok() once it is connected and offers XTEST.
+// X errors are ignored from then on, process-wide (see IgnoreXErrors).
+// Ended with SIGTERM on destruction, killed when it outlives three seconds.
+class Xvfb {
+ public:
+  explicit Xvfb(const fs::path& log, ScreenSize size = {},
+                const std::vector<std::string>& extraArguments = {});
+  ~Xvfb();
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+  const std::string& error() const { return error_; }  // why it is not ok()
+  Display* display() const { return display_; }
+  const std::string& name() const { return name_; }  // ":N"
+  pid_t pid() const { return server_ ? server_->pid() : -1; }
+
+  // The server gone at once, as when it crashes. Our connection is closed
+  // first (Xlib ends a process whose connection breaks); others' break.
+  void Kill();
+
+ private:
+  bool ReadDisplayName(int fd);
+  void Connect();
+
+  std::unique_ptr<Child> server_;
+  Display* display_ = nullptr;
+  std::string name_;
+  std::string error_;
+};
+
+}  // namespace support
