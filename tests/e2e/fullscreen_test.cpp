@@ -19,7 +19,6 @@ namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Ms kBetweenPresses{100};
-constexpr Ms kQuietPeriod{300};
 constexpr Ms kToggleTimeout{5000};
 
 bool Has(const std::vector<std::string>& names, const std::string& name) {

@@ -130,6 +130,10 @@ inline constexpr Ms kFirstManagedWindowTimeout{30000};
 // that window names itself too (as the EWMH asks); 0 when none does.
 Window SupportingWmCheck(Display* display);
 
+// How long a test watches for something that must not follow its cause (a
+// launch, a toggle, a move): many frames at 60 Hz, even on a loaded machine.
+inline constexpr Ms kQuietPeriod{400};
+
 // ---- The program under test -----------------------------------------------
 
 struct ProgramOptions {
