@@ -20,7 +20,7 @@
 #include "measures.h"
 #include "process.h"
 #include "report.h"
-#include "tests/support/scratch.h"
+#include "tests/support/process.h"
 #include "xserver.h"
 
 namespace {

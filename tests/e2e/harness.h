@@ -24,8 +24,6 @@
 #include <X11/keysym.h>
 
 #include "tests/support/process.h"
-#include "tests/support/scratch.h"
-#include "tests/support/windows.h"
 #include "tests/support/xvfb.h"
 
 namespace e2e {

@@ -28,7 +28,7 @@
 #include "platform/backend/font_data.h"
 #include "platform/backend/picture_data.h"
 #include "tests/support/process.h"
-#include "tests/support/windows.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 

@@ -23,8 +23,6 @@
 #include <vector>
 
 #include "tests/support/process.h"
-#include "tests/support/scratch.h"
-#include "tests/support/windows.h"
 #include "tests/support/xvfb.h"
 
 namespace {

@@ -1,10 +1,11 @@
-// Starting, watching and ending child processes with posix_spawn, and the
-// polling every wait here is built on.
+// Starting, watching and ending child processes with posix_spawn, the polling
+// every wait here is built on, and scratch folders.
 #include "tests/support/process.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,16 @@ void Child::Kill() {
 std::string DescribeExit(int exitValue) {
   if (exitValue < 0) return std::string("ended by signal ") + strsignal(-exitValue);
   return "exit code " + std::to_string(exitValue);
+}
+
+ScratchDir::ScratchDir(const std::string& prefix) {
+  std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  if (!path_.empty() && !keep_) fs::remove_all(path_, ignored);
 }
 
 }  // namespace support

@@ -1,7 +1,8 @@
-// Child processes for the tests, the bench and the soak run: a program started
-// with posix_spawn in a chosen environment and folder, its output in files,
-// then watched, waited for with a timeout, stopped or killed; and polling a
-// condition. Nothing here knows about X or about the menu.
+// Child processes and scratch folders for the tests, the bench and the soak
+// run: a program started with posix_spawn in a chosen environment and folder,
+// its output in files, then watched, waited for with a timeout, stopped or
+// killed; a throw-away folder; polling a condition. Nothing here knows about
+// X or about the menu.
 #pragma once
 
 #include <sys/types.h>
@@ -80,5 +81,25 @@ class Child {
 
 // "exit code N" or "ended by signal NAME", for messages.
 std::string DescribeExit(int exitValue);
+
+// A fresh folder under the system's temporary area, removed with everything
+// in it unless it is kept for a look afterwards.
+class ScratchDir {
+ public:
+  // A new folder named `prefix` and six random characters (mkdtemp). path()
+  // is empty when it could not be made.
+  explicit ScratchDir(const std::string& prefix);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const fs::path& path() const { return path_; }
+  // Leaves the folder in place on destruction, e.g. after a failed run.
+  void Keep() { keep_ = true; }
+
+ private:
+  fs::path path_;
+  bool keep_ = false;
+};
 
 }  // namespace support

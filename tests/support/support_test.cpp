@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "tests/support/process.h"
-#include "tests/support/scratch.h"
-#include "tests/support/windows.h"
 #include "tests/support/xvfb.h"
 
 namespace support {

@@ -1,4 +1,4 @@
-// Starting a private Xvfb and connecting to it.
+// Starting a private Xvfb, connecting to it, and walking its window tree.
 #include "tests/support/xvfb.h"
 
 #include <X11/extensions/XTest.h>
@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/windows.h"
 
 namespace support {
 namespace {
@@ -20,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 // Ready in well under a second on a quiet machine; a loaded one with cold
 // caches has been seen to take seconds.
 constexpr Ms kStartTimeout{10000};
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
 std::string ReadLog(const fs::path& log) {
   std::ifstream in(log);
@@ -95,6 +98,72 @@ void Xvfb::Kill() {
   if (display_ != nullptr) XCloseDisplay(display_);
   display_ = nullptr;
   if (server_) server_->Kill();
+}
+
+void IgnoreXErrors() { XSetErrorHandler(IgnoreXError); }
+
+std::optional<std::string> NetWmName(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom utf8 = Intern(display, "UTF8_STRING");
+  if (XGetWindowProperty(display, window, Intern(display, "_NET_WM_NAME"), 0, 1 << 16, False,
+                         utf8, &type, &format, &count, &after, &data) != Success) {
+    return std::nullopt;
+  }
+  std::optional<std::string> name;
+  if (data != nullptr && type == utf8 && format == 8) {
+    name = std::string(reinterpret_cast<char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  return name;
+}
+
+bool IsWindowViewable(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+std::vector<Window> AllWindows(Display* display) {
+  std::vector<Window> found;
+  std::vector<Window> pending{DefaultRootWindow(display)};
+  while (!pending.empty()) {
+    const Window parent = pending.back();
+    pending.pop_back();
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) continue;
+    for (unsigned i = 0; i < count; ++i) {
+      found.push_back(children[i]);
+      pending.push_back(children[i]);
+    }
+    if (children != nullptr) XFree(children);
+  }
+  return found;
+}
+
+Window WaitForWindow(Display* display, const std::function<bool(Window)>& match, Ms timeout) {
+  Window result = 0;
+  WaitUntil(
+      [&] {
+        for (Window window : AllWindows(display)) {
+          if (IsWindowViewable(display, window) && match(window)) {
+            result = window;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout, Ms(10));
+  return result;
+}
+
+Window WaitForNetWmName(Display* display, const std::string& title, Ms timeout) {
+  return WaitForWindow(
+      display, [&](Window window) { return NetWmName(display, window) == title; }, timeout);
 }
 
 }  // namespace support
