@@ -16,8 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Ready in well under a second on a quiet machine; a loaded one with cold
-// caches has been seen to take seconds.
+// Ready in about 70 ms on a quiet machine; the rest is room for a loaded one.
 constexpr Ms kStartTimeout{10000};
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
