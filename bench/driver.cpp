@@ -20,6 +20,7 @@
 #include "measures.h"
 #include "process.h"
 #include "report.h"
+#include "tests/support/process.h"
 #include "xserver.h"
 
 namespace {
@@ -301,7 +302,7 @@ void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launc
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
-  TempDir temp;
+  support::ScratchDir temp("pocket-bench-");
   if (options.keep) {
     temp.Keep();
     std::fprintf(stderr, "[bench] work folder kept: %s\n", temp.path().c_str());

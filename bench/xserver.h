@@ -1,14 +1,16 @@
-// The bench's X side: a private Xvfb, the screen's pixels at a few points,
-// and pointer input through XTest. Coordinates are root-window pixels.
+// The bench's X side: a private Xvfb (tests/support's), the screen's pixels
+// at a few points, and pointer input through XTest. Coordinates are
+// root-window pixels.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/xvfb.h"
 
 namespace bench {
 
@@ -29,15 +31,12 @@ class Xvfb {
  public:
   // 1024 x 768 x 24 on a free display, started with -noreset so that the
   // pointer and focus stay put between the programs it serves.
-  explicit Xvfb(const std::filesystem::path& log);
-  ~Xvfb();
-  Xvfb(const Xvfb&) = delete;
-  Xvfb& operator=(const Xvfb&) = delete;
+  explicit Xvfb(const std::filesystem::path& log) : server_(log) {}
 
-  bool ok() const { return display_ != nullptr; }
-  Display* display() const { return display_; }
-  const std::string& name() const { return name_; }  // ":N"
-  pid_t pid() const { return pid_; }
+  bool ok() const { return server_.ok(); }
+  const std::string& error() const { return server_.error(); }
+  const std::string& name() const { return server_.name(); }  // ":N"
+  pid_t pid() const { return server_.pid(); }
   int width() const;
   int height() const;
 
@@ -50,9 +49,9 @@ class Xvfb {
   void Click() const;
 
  private:
-  pid_t pid_ = -1;
-  Display* display_ = nullptr;
-  std::string name_;
+  Display* display() const { return server_.display(); }
+
+  support::Xvfb server_;
 };
 
 }  // namespace bench

@@ -1,9 +1,7 @@
 // Faults from outside the menu, seen from outside: its X server going away,
 // damaged or odd files in menu/, and games that cannot start. However it
 // goes, the menu ends by itself, on time, and leaves no process behind.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +18,6 @@
 
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
-
-extern char** environ;
 
 namespace e2e {
 namespace {
@@ -222,70 +218,20 @@ TEST_F(FaultsTest, StartedGameKeepsRunningAfterTheMenuEnds) {
 
 // An X server of the test's own, so that the test's connection to the
 // fixture's server survives this one being killed.
-class PrivateXServer {
- public:
-  // `options` are added to the server's command line.
-  explicit PrivateXServer(const fs::path& log, std::vector<std::string> options = {}) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
-                                     "-screen", "0", "1024x768x24"};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string number;
-    char buffer[16];
-    for (ssize_t got; pid_ > 0 && number.find('\n') == std::string::npos &&
-                      (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
-      number.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fds[0]);
-    if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
-  }
-  ~PrivateXServer() { Kill(); }
-  PrivateXServer(const PrivateXServer&) = delete;
-  PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-  const std::string& name() const { return name_; }
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
 TEST_F(FaultsTest, XServerGoingAwayEndsTheMenuPromptlyWithALine) {
-  PrivateXServer server(temp() / "private-xvfb.log");
-  ASSERT_FALSE(server.name().empty()) << "no private X server";
+  Xvfb server(temp() / "private-xvfb.log");
+  ASSERT_TRUE(server.ok()) << server.error();
   ProgramOptions options = DefaultOptions();
   options.display = server.name();
   StartProgram(options);
-  {
-    Display* display = XOpenDisplay(server.name().c_str());
-    ASSERT_NE(display, nullptr);
-    const Window window = FindWindowByTitle(display, kTitle, Ms(10000));
-    // The frame loop runs once the background shows anywhere.
-    const bool drawing = window != 0 && WaitForPixel(
-        display, ClientGeometry(display, window).x + kBackgroundX,
-        ClientGeometry(display, window).y + kBackgroundY,
-        [](Rgb colour) { return colour != Rgb{0, 0, 0}; }, Ms(10000));
-    XCloseDisplay(display);
-    ASSERT_TRUE(drawing) << "the menu never drew\n" << ProgramOutput();
-  }
+  Display* display = server.display();
+  const Window window = FindWindowByTitle(display, kTitle, Ms(10000));
+  // The frame loop runs once the background shows anywhere.
+  const bool drawing = window != 0 && WaitForPixel(
+      display, ClientGeometry(display, window).x + kBackgroundX,
+      ClientGeometry(display, window).y + kBackgroundY,
+      [](Rgb colour) { return colour != Rgb{0, 0, 0}; }, Ms(10000));
+  ASSERT_TRUE(drawing) << "the menu never drew\n" << ProgramOutput();
   ASSERT_TRUE(program().Running());
 
   server.Kill();
@@ -384,16 +330,11 @@ class OwnFailureBoxTest : public FaultsTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FaultsTest::SetUp());
-    server_ = std::make_unique<PrivateXServer>(temp() / "fontless-xvfb.log",
-                                               std::vector<std::string>{"-fp", "built-ins"});
-    ASSERT_FALSE(server_->name().empty()) << "no private X server";
-    display_ = XOpenDisplay(server_->name().c_str());
-    ASSERT_NE(display_, nullptr);
+    server_ = std::make_unique<Xvfb>(temp() / "fontless-xvfb.log", ScreenSize{},
+                                     std::vector<std::string>{"-fp", "built-ins"});
+    ASSERT_TRUE(server_->ok()) << server_->error();
+    display_ = server_->display();
     fs::create_directories(temp() / "empty-path");
-  }
-  void TearDown() override {
-    if (display_ != nullptr) XCloseDisplay(display_);
-    FaultsTest::TearDown();
   }
 
   ProgramOptions FontlessOptions() const {
@@ -428,7 +369,7 @@ class OwnFailureBoxTest : public FaultsTest, public ::testing::WithParamInterfac
   Display* display_ = nullptr;
 
  private:
-  std::unique_ptr<PrivateXServer> server_;
+  std::unique_ptr<Xvfb> server_;
 };
 
 TEST_P(OwnFailureBoxTest, ShowsTheFailureAndEndsWhenDismissed) {

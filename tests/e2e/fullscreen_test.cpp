@@ -19,7 +19,6 @@ namespace e2e {
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Ms kQuietPeriod{300};
 constexpr Ms kToggleTimeout{5000};
 
 // Where the server has the pointer on the screen now.

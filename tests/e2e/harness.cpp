@@ -1,24 +1,16 @@
-// The end-to-end harness's workings: temporary folders, the staged program
-// copy, the private Xvfb, the program as a child process, and the X11 reading
-// and input the tests drive it with.
+// The end-to-end harness's workings: the staged program copy, the window
+// manager, the program as a child process, and the X11 reading and input the
+// tests drive it with.
 #include "tests/e2e/harness.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -26,63 +18,12 @@
 
 #include "platform/backend/picture_data.h"
 
-extern char** environ;
-
 namespace e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void SleepFor(Ms duration) { std::this_thread::sleep_for(duration); }
 
-// A window can vanish between listing and asking about it; such errors are
-// expected here and must not end the test process, as Xlib's default would.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
-
-// Runs argv with posix_spawn; the file actions and attributes say how the
-// child starts. Returns the pid, or -1 with `error` set.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            posix_spawn_file_actions_t* actions, posix_spawnattr_t* attr, std::string& error) {
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const auto& var : env) envp.push_back(const_cast<char*>(var.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, args[0], actions, attr, args.data(), envp.data());
-  if (rc != 0) {
-    error = "cannot start " + argv[0] + ": " + std::strerror(rc);
-    return -1;
-  }
-  return pid;
-}
-
-std::vector<std::string> CurrentEnvironment() {
-  std::vector<std::string> env;
-  for (char** var = environ; *var != nullptr; ++var) env.emplace_back(*var);
-  return env;
-}
-
-void SetVariable(std::vector<std::string>& env, const std::string& name,
-                 const std::optional<std::string>& value) {
-  const std::string prefix = name + "=";
-  std::erase_if(env, [&](const std::string& var) { return var.starts_with(prefix); });
-  if (value) env.push_back(prefix + *value);
-}
-
-std::string FindExecutable(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return name;
-}
 
 int ChannelShift(unsigned long mask) {
   int shift = 0;
@@ -91,29 +32,6 @@ int ChannelShift(unsigned long mask) {
     ++shift;
   }
   return shift;
-}
-
-// Ends a child that was asked to stop with SIGTERM, killing it when it
-// outlives `grace`.
-void StopChild(pid_t pid, Ms grace) {
-  kill(pid, SIGTERM);
-  const auto deadline = Clock::now() + grace;
-  while (waitpid(pid, nullptr, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      return;
-    }
-    SleepFor(Ms(2));
-  }
-}
-
-// stdin from /dev/null, stdout and stderr to `log`, nothing else inherited.
-void RedirectToLog(posix_spawn_file_actions_t* actions, const fs::path& log) {
-  posix_spawn_file_actions_addopen(actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(actions, 1, 2);
-  posix_spawn_file_actions_addclosefrom_np(actions, 3);
 }
 
 std::string SafeFileName(std::string name) {
@@ -167,19 +85,6 @@ bool WritePng(const RgbImage& image, const fs::path& path) {
 }
 
 // ---- Files ----------------------------------------------------------------
-
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "pocket-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
-  }
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -235,85 +140,19 @@ void StagedProgram::InstallProbeGame(const std::string& dir, const std::string& 
 
 // ---- The X server ---------------------------------------------------------
 
-Xvfb::Xvfb(const fs::path& logFile, ScreenSize size) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    error_ = "pipe failed";
-    return;
-  }
-  // The server writes its display number on descriptor 3 of its own.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 4);
-  const std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
-  const std::vector<std::string> argv = {FindExecutable("Xvfb"), "-displayfd", "3", "-noreset",
-                                         "-screen", "0", screen, "-nolisten", "tcp"};
-  pid_ = Spawn(argv, CurrentEnvironment(), &actions, nullptr, error_);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-
-  std::string number;
-  const auto deadline = Clock::now() + Ms(10000);
-  while (pid_ > 0 && number.find('\n') == std::string::npos && Clock::now() < deadline) {
-    pollfd ready{fds[0], POLLIN, 0};
-    if (poll(&ready, 1, 50) <= 0) continue;
-    char buffer[32];
-    const ssize_t got = read(fds[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    number.append(buffer, std::size_t(got));
-  }
-  close(fds[0]);
-  if (pid_ <= 0) return;
-  if (number.find('\n') == std::string::npos) {
-    error_ = "Xvfb gave no display number; its log: " + ReadFile(logFile);
-    return;
-  }
-  name_ = ":" + number.substr(0, number.find('\n'));
-  XSetErrorHandler(IgnoreXError);
-  display_ = XOpenDisplay(name_.c_str());
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (display_ == nullptr) {
-    error_ = "cannot connect to Xvfb at " + name_;
-  } else if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
-    error_ = "Xvfb at " + name_ + " has no XTEST";
-    XCloseDisplay(display_);
-    display_ = nullptr;
-  }
-}
-
-Xvfb::~Xvfb() {
-  if (display_ != nullptr) XCloseDisplay(display_);
-  if (pid_ > 0) StopChild(pid_, Ms(3000));
-}
-
 int RunTool(const std::vector<std::string>& argv, const std::string& display, const fs::path& log,
             Ms timeout) {
-  std::vector<std::string> env = CurrentEnvironment();
-  SetVariable(env, "DISPLAY", display);
-  std::vector<std::string> resolved = argv;
-  resolved[0] = FindExecutable(argv[0]);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  RedirectToLog(&actions, log);
-  std::string error;
-  const pid_t pid = Spawn(resolved, env, &actions, nullptr, error);
-  posix_spawn_file_actions_destroy(&actions);
-  if (pid <= 0) {
-    WriteFile(log, error);
+  support::ChildOptions options;
+  support::SetVariable(options.env, "DISPLAY", display);
+  options.output = log;
+  support::Child tool(argv, options);
+  if (!tool.started()) {
+    WriteFile(log, tool.error());
     return 127;
   }
-  int status = 0;
-  const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeout, Ms(2));
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return kTimedOut;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  if (const auto exit = tool.WaitForExit(timeout)) return *exit;
+  tool.Kill();
+  return kTimedOut;
 }
 
 WindowManager::WindowManager(const std::string& display, const fs::path& home,
@@ -324,21 +163,22 @@ WindowManager::WindowManager(const std::string& display, const fs::path& home,
   fs::create_directories(home / ".local/share");
   WriteFile(config / "openbox/rc.xml", rcXml);
 
-  std::vector<std::string> env = CurrentEnvironment();
-  SetVariable(env, "DISPLAY", display);
-  SetVariable(env, "HOME", home.string());
-  SetVariable(env, "XDG_CONFIG_HOME", config.string());
-  SetVariable(env, "XDG_CACHE_HOME", (home / ".cache").string());
-  SetVariable(env, "XDG_DATA_HOME", (home / ".local/share").string());
-  SetVariable(env, "SESSION_MANAGER", std::nullopt);
-  const std::vector<std::string> argv = {FindExecutable("openbox"), "--sm-disable", "--config-file",
-                                         (config / "openbox/rc.xml").string()};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  RedirectToLog(&actions, home / "openbox.log");
-  pid_ = Spawn(argv, env, &actions, nullptr, error_);
-  posix_spawn_file_actions_destroy(&actions);
-  if (pid_ <= 0) return;
+  support::ChildOptions options;
+  support::SetVariable(options.env, "DISPLAY", display);
+  support::SetVariable(options.env, "HOME", home.string());
+  support::SetVariable(options.env, "XDG_CONFIG_HOME", config.string());
+  support::SetVariable(options.env, "XDG_CACHE_HOME", (home / ".cache").string());
+  support::SetVariable(options.env, "XDG_DATA_HOME", (home / ".local/share").string());
+  support::SetVariable(options.env, "SESSION_MANAGER", std::nullopt);
+  options.output = home / "openbox.log";
+  openbox_ = std::make_unique<support::Child>(
+      std::vector<std::string>{"openbox", "--sm-disable", "--config-file",
+                               (config / "openbox/rc.xml").string()},
+      options);
+  if (!openbox_->started()) {
+    error_ = openbox_->error();
+    return;
+  }
 
   // A connection of our own, so the wait does not disturb the test's.
   Display* watcher = XOpenDisplay(display.c_str());
@@ -349,13 +189,12 @@ WindowManager::WindowManager(const std::string& display, const fs::path& home,
   bool exited = false;
   const bool managing = WaitUntil(
       [&] {
-        exited = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        exited = !openbox_->Running();
         return exited || SupportingWmCheck(watcher) != 0;
       },
       Ms(10000), Ms(10)) && !exited;
   const bool framing = managing && FramesAWindow(watcher);
   XCloseDisplay(watcher);
-  if (exited) pid_ = -1;
   if (!managing) {
     error_ = std::string(exited ? "openbox ended" : "openbox did not announce itself within 10 s") +
              "; its log:\n" + ReadFile(home / "openbox.log");
@@ -390,7 +229,7 @@ bool WindowManager::FramesAWindow(Display* display) {
 }
 
 WindowManager::~WindowManager() {
-  if (pid_ > 0) StopChild(pid_, Ms(3000));
+  if (openbox_) openbox_->Stop(Ms(3000));
 }
 
 Window SupportingWmCheck(Display* display) {
@@ -407,16 +246,19 @@ Window SupportingWmCheck(Display* display) {
 
 Program::Program(const fs::path& executable, const ProgramOptions& options, const fs::path& logDir)
     : stdoutPath_(logDir / "stdout.txt"), stderrPath_(logDir / "stderr.txt") {
-  std::vector<std::string> env = CurrentEnvironment();
+  support::ChildOptions run;
   // Nothing from the test's own session may steer SDL to another display.
-  SetVariable(env, "DISPLAY", options.display);
-  SetVariable(env, "WAYLAND_DISPLAY", std::nullopt);
-  SetVariable(env, "SDL_VIDEODRIVER", std::nullopt);
+  support::SetVariable(run.env, "DISPLAY", options.display);
+  support::SetVariable(run.env, "WAYLAND_DISPLAY", std::nullopt);
+  support::SetVariable(run.env, "SDL_VIDEODRIVER", std::nullopt);
   std::string path;
   for (const auto& dir : options.pathPrefix) path += dir.string() + ":";
   const char* inherited = std::getenv("PATH");
-  SetVariable(env, "PATH", path + (inherited ? inherited : "/usr/bin:/bin"));
-  for (const auto& [name, value] : options.env) SetVariable(env, name, value);
+  support::SetVariable(run.env, "PATH", path + (inherited ? inherited : "/usr/bin:/bin"));
+  for (const auto& [name, value] : options.env) support::SetVariable(run.env, name, value);
+  run.workDir = options.workDir;
+  run.output = stdoutPath_;
+  run.errors = stderrPath_;
 
   // A relative argv[0] is run from the working folder, as a shell would.
   const std::string argv0 = options.argv0.empty() ? executable.string() : options.argv0;
@@ -425,99 +267,26 @@ Program::Program(const fs::path& executable, const ProgramOptions& options, cons
   const std::vector<std::string> argv =
       options.searchPath ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\"", argv0}
                          : std::vector<std::string>{argv0};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  if (!options.workDir.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
-  }
-  // A test runner may have been started in the background with SIGINT
-  // ignored; the program must see the signals a person would send.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGPIPE);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  pid_ = Spawn(argv, env, &actions, &attr, error_);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-}
-
-Program::~Program() {
-  if (pid_ > 0 && !exitValue_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-}
-
-void Program::Reap(int status) {
-  exitValue_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
-bool Program::Running() {
-  if (pid_ <= 0 || exitValue_) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
-    Reap(status);
-    return false;
-  }
-  return true;
+  child_ = std::make_unique<support::Child>(argv, run);
 }
 
 int Program::WaitForExit(Ms timeout) {
-  if (pid_ <= 0) {
-    ADD_FAILURE() << "the program was never started: " << error_;
+  if (!started()) {
+    ADD_FAILURE() << "the program was never started: " << error();
     return kTimedOut;
   }
-  if (WaitUntil([&] { return !Running(); }, timeout, Ms(2))) return *exitValue_;
-  kill(pid_, SIGKILL);
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  Reap(status);
+  if (const auto exit = child_->WaitForExit(timeout)) return *exit;
+  child_->Kill();
   ADD_FAILURE() << "the program did not end within " << timeout.count() << " ms; killed it";
   return kTimedOut;
 }
 
-void Program::Signal(int signal) const {
-  if (pid_ > 0 && !exitValue_) kill(pid_, signal);
-}
-
 std::string DescribeExit(int exitValue) {
   if (exitValue == kTimedOut) return "killed after a timeout";
-  if (exitValue < 0) return std::string("ended by signal ") + strsignal(-exitValue);
-  return "exit code " + std::to_string(exitValue);
+  return support::DescribeExit(exitValue);
 }
 
 // ---- Windows --------------------------------------------------------------
-
-std::optional<std::string> NetWmName(Display* display, Window window) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const Atom utf8 = Intern(display, "UTF8_STRING");
-  if (XGetWindowProperty(display, window, Intern(display, "_NET_WM_NAME"), 0, 1 << 16, False,
-                         utf8, &type, &format, &count, &after, &data) != Success) {
-    return std::nullopt;
-  }
-  std::optional<std::string> name;
-  if (data != nullptr && type == utf8 && format == 8) {
-    name = std::string(reinterpret_cast<char*>(data), count);
-  }
-  if (data != nullptr) XFree(data);
-  return name;
-}
 
 std::string WindowTitle(Display* display, Window window) {
   if (auto name = NetWmName(display, window)) return *name;
@@ -526,56 +295,6 @@ std::string WindowTitle(Display* display, Window window) {
   std::string name(reinterpret_cast<char*>(property.value), property.nitems);
   XFree(property.value);
   return name;
-}
-
-bool IsWindowViewable(Display* display, Window window) {
-  XWindowAttributes attributes{};
-  return XGetWindowAttributes(display, window, &attributes) != 0 &&
-         attributes.map_state == IsViewable;
-}
-
-std::vector<Window> AllWindows(Display* display) {
-  std::vector<Window> found;
-  std::vector<Window> pending{DefaultRootWindow(display)};
-  while (!pending.empty()) {
-    const Window parent = pending.back();
-    pending.pop_back();
-    Window root = 0, up = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) continue;
-    for (unsigned i = 0; i < count; ++i) {
-      found.push_back(children[i]);
-      pending.push_back(children[i]);
-    }
-    if (children != nullptr) XFree(children);
-  }
-  return found;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, Ms timeout, Ms poll) {
-  const auto deadline = Clock::now() + timeout;
-  while (true) {
-    if (condition()) return true;
-    if (Clock::now() >= deadline) return false;
-    SleepFor(poll);
-  }
-}
-
-Window WaitForWindow(Display* display, const std::function<bool(Window)>& match, Ms timeout) {
-  Window result = 0;
-  WaitUntil(
-      [&] {
-        for (Window window : AllWindows(display)) {
-          if (IsWindowViewable(display, window) && match(window)) {
-            result = window;
-            return true;
-          }
-        }
-        return false;
-      },
-      timeout, Ms(10));
-  return result;
 }
 
 Window FindWindowByTitle(Display* display, const std::string& title, Ms timeout) {
@@ -774,7 +493,8 @@ std::vector<std::vector<std::string>> ReadOpenerCalls(const fs::path& log) {
 // ---- The fixture ----------------------------------------------------------
 
 void E2eTest::SetUp() {
-  temp_ = std::make_unique<TempDir>();
+  temp_ = std::make_unique<support::ScratchDir>("pocket-e2e-");
+  ASSERT_FALSE(temp().empty()) << "cannot make a scratch folder";
   xvfb_ = std::make_unique<Xvfb>(temp() / "xvfb.log", XvfbScreen());
   ASSERT_TRUE(xvfb_->ok()) << xvfb_->error();
   stage_ = std::make_unique<StagedProgram>(temp());

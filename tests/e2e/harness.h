@@ -1,7 +1,7 @@
 // End-to-end harness: a private Xvfb per test, a throw-away copy of the staged
 // program folder, the program as a child process, and the X11 side of things
-// (finding windows, reading screen pixels, XTest input). It knows nothing of
-// the menu's layout; the tests hold that knowledge.
+// (finding windows, reading screen pixels, XTest input), over tests/support.
+// It knows nothing of the menu's layout; the tests hold that knowledge.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,10 +23,20 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "tests/support/process.h"
+#include "tests/support/xvfb.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
 using Ms = std::chrono::milliseconds;
+using support::AllWindows;
+using support::IsWindowViewable;
+using support::NetWmName;
+using support::ScreenSize;
+using support::WaitForWindow;
+using support::WaitUntil;
+using support::Xvfb;
 
 // ---- Pixels ---------------------------------------------------------------
 
@@ -56,19 +66,6 @@ bool WritePng(const RgbImage& image, const fs::path& path);
 
 // ---- Files ----------------------------------------------------------------
 
-// A fresh folder under the system's temporary area, removed with its contents.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 std::string ReadFile(const fs::path& path);  // empty when missing
 std::vector<std::string> ReadLines(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);
@@ -95,32 +92,6 @@ class StagedProgram {
 
 // ---- The X server ---------------------------------------------------------
 
-struct ScreenSize {
-  int width = 1024;
-  int height = 768;
-};
-
-// `Xvfb -displayfd` on a free display, width x height x 24, with a connection
-// open to it. Stopped and reaped on destruction.
-class Xvfb {
- public:
-  explicit Xvfb(const fs::path& logFile, ScreenSize size = {});
-  ~Xvfb();
-  Xvfb(const Xvfb&) = delete;
-  Xvfb& operator=(const Xvfb&) = delete;
-
-  bool ok() const { return display_ != nullptr; }
-  const std::string& error() const { return error_; }
-  Display* display() const { return display_; }
-  const std::string& name() const { return name_; }  // ":N"
-
- private:
-  pid_t pid_ = -1;
-  Display* display_ = nullptr;
-  std::string name_;
-  std::string error_;
-};
-
 // Runs a command-line tool to its end with DISPLAY set to `display`, its
 // output to `log`; the exit code (as Program::WaitForExit gives it), or
 // kTimedOut when it had to be killed. A tool that cannot start gives 127.
@@ -145,7 +116,7 @@ class WindowManager {
  private:
   static bool FramesAWindow(Display* display);
 
-  pid_t pid_ = -1;
+  std::unique_ptr<support::Child> openbox_;
   std::string error_;
 };
 
@@ -156,6 +127,10 @@ inline constexpr Ms kFirstManagedWindowTimeout{30000};
 // The window a running window manager names in _NET_SUPPORTING_WM_CHECK, when
 // that window names itself too (as the EWMH asks); 0 when none does.
 Window SupportingWmCheck(Display* display);
+
+// How long a test watches for something that must not follow its cause (a
+// launch, a toggle, a move): many frames at 60 Hz, even on a loaded machine.
+inline constexpr Ms kQuietPeriod{400};
 
 // ---- The program under test -----------------------------------------------
 
@@ -173,36 +148,32 @@ struct ProgramOptions {
 // WaitForExit's value when the program had to be killed.
 constexpr int kTimedOut = INT_MIN;
 
-// One run of a program: stdin from /dev/null, stdout and stderr to files,
-// SIGINT and SIGTERM at their defaults, descriptors 0..2 only.
+// One run of a program (a support::Child): stdout and stderr to files, the
+// test's session kept from steering it to another display. Killed if it
+// still runs at the end.
 class Program {
  public:
   Program(const fs::path& executable, const ProgramOptions& options, const fs::path& logDir);
-  ~Program();  // kills it if it still runs
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  bool started() const { return pid_ > 0; }
-  const std::string& error() const { return error_; }
-  pid_t pid() const { return pid_; }
+  bool started() const { return child_->started(); }
+  const std::string& error() const { return child_->error(); }
+  pid_t pid() const { return child_->pid(); }
 
-  bool Running();
+  bool Running() { return child_->Running(); }
   // The exit code, or minus the signal that ended it. On timeout the program
   // is killed, the test fails and kTimedOut is returned.
   int WaitForExit(Ms timeout);
-  void Signal(int signal) const;
+  void Signal(int signal) const { child_->Signal(signal); }
 
   std::string Stdout() const { return ReadFile(stdoutPath_); }
   std::string Stderr() const { return ReadFile(stderrPath_); }
 
  private:
-  void Reap(int status);
-
-  pid_t pid_ = -1;
-  std::optional<int> exitValue_;
-  std::string error_;
   fs::path stdoutPath_;
   fs::path stderrPath_;
+  std::unique_ptr<support::Child> child_;
 };
 
 std::string DescribeExit(int exitValue);
@@ -221,15 +192,9 @@ struct SizeHints {
   std::optional<std::pair<int, int>> max;
 };
 
-// _NET_WM_NAME as raw UTF-8 bytes; empty when the window has none.
-std::optional<std::string> NetWmName(Display* display, Window window);
 // _NET_WM_NAME, else WM_NAME; empty when neither is set.
 std::string WindowTitle(Display* display, Window window);
-bool IsWindowViewable(Display* display, Window window);
-// Every window below the root, depth first.
-std::vector<Window> AllWindows(Display* display);
-// The first viewable window matching, polled until the timeout; 0 when none.
-Window WaitForWindow(Display* display, const std::function<bool(Window)>& match, Ms timeout);
+// The first viewable window so titled, polled until the timeout; 0 when none.
 Window FindWindowByTitle(Display* display, const std::string& title, Ms timeout);
 Geometry ClientGeometry(Display* display, Window window);
 SizeHints NormalHints(Display* display, Window window);
@@ -239,7 +204,6 @@ std::vector<long> WindowProperty32(Display* display, Window window, const char* 
                                    const char* type);
 // The names of the atoms in an ATOM-list property (e.g. _NET_WM_STATE).
 std::vector<std::string> WindowAtomNames(Display* display, Window window, const char* name);
-bool WaitUntil(const std::function<bool()>& condition, Ms timeout, Ms poll = Ms(5));
 
 // ---- Screen ---------------------------------------------------------------
 
@@ -345,7 +309,7 @@ class E2eTest : public ::testing::Test {
                                                 int tolerance, Ms timeout = Ms(5000)) const;
 
  private:
-  std::unique_ptr<TempDir> temp_;
+  std::unique_ptr<support::ScratchDir> temp_;
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<WindowManager> windowManager_;
   std::unique_ptr<StagedProgram> stage_;

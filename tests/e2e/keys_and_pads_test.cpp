@@ -18,6 +18,7 @@
 #include "platform/backend/picture_data.h"
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/probe_menu.h"
 #include "tests/e2e/virtual_pads.h"
 
 namespace e2e {
@@ -27,8 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLastGame = 9;
 
-// The panel's centre row, and a point inside the share button.
-constexpr int kPanelY = 228;
+// A point inside the share button.
 constexpr int kShareX = 240;
 constexpr int kShareY = 468;
 
@@ -37,7 +37,6 @@ constexpr int kShareY = 468;
 // the button (list buttons start at x = 490, the share button at x = 165).
 constexpr int kRingSideColumn = 4;
 
-constexpr Ms kQuietPeriod{300};
 constexpr Ms kBetweenPresses{100};
 
 // A picture decoded with its alpha, which LoadPngFile drops.
@@ -55,26 +54,11 @@ struct RingPoint {
   Rgb background;  // the splash picture's pixel: what shows without the ring
 };
 
-class KeysAndPadsTest : public E2eTest {
+class KeysAndPadsTest : public ProbeMenuTest {
  protected:
   void SetUp() override {
-    E2eTest::SetUp();
+    ProbeMenuTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const CatalogueGame& game : kGames) stage().InstallProbeGame(game.dir, game.exe);
-    probeRecord_ = temp() / "probe-record.txt";
-  }
-
-  const fs::path& probeRecord() const { return probeRecord_; }
-
-  ProgramOptions MenuOptions() const {
-    ProgramOptions options = DefaultOptions();
-    options.env.emplace_back("PROBE_OUT", probeRecord_.string());
-    return options;
-  }
-
-  // Starts the menu, waits for it to hold the input focus and for its idle
-  // panel with the pointer on the background; 0 when that never shows.
-  Window StartMenu(const ProgramOptions& options) {
     // The tests walk between these: each must show apart from the others.
     const int shown[] = {0, 1, kLastGame - 1, kLastGame};
     for (int a : shown) {
@@ -85,45 +69,6 @@ class KeysAndPadsTest : public E2eTest {
         }
       }
     }
-    StartProgram(options);
-    const Window window = WaitForMenuWindow();
-    if (window == 0) return 0;
-    const auto focused = AwaitFocus(window);
-    EXPECT_TRUE(focused);
-    MovePointer(dpy(), window, kNeutralX, kNeutralY);
-    const auto pointer = WindowPixelBecomes(window, kNeutralX, kNeutralY, kPointerPixel, 0);
-    EXPECT_TRUE(pointer);
-    const auto idle = IdlePanelShown(window);
-    EXPECT_TRUE(idle);
-    return focused && pointer && idle ? window : 0;
-  }
-  Window StartMenu() { return StartMenu(MenuOptions()); }
-
-  // The pixel that a picture centred on the panel shows at the probe point.
-  Rgb PanelProbeOf(const fs::path& relative) {
-    const auto picture = LoadPngFile(stage().dir() / relative);
-    EXPECT_TRUE(picture.has_value()) << relative << " does not decode";
-    if (!picture) return {};
-    return picture->At(picture->width - picture->width / 2 + kProbeX - kPanelX,
-                       picture->height - picture->height / 2 + kProbeY - kPanelY);
-  }
-
-  ::testing::AssertionResult IdlePanelShown(Window window) {
-    return WindowPixelBecomes(window, kProbeX, kProbeY, PanelProbeOf("menu/previews/blurb.png"),
-                              kTolerance);
-  }
-
-  static fs::path PreviewOf(int index) {
-    return fs::path("menu/previews") / (std::string(kGames[index].dir) + ".png");
-  }
-
-  ::testing::AssertionResult PreviewShown(Window window, int index) {
-    const fs::path preview = PreviewOf(index);
-    const Rgb expected = PanelProbeOf(preview);
-    if (Near(expected, PanelProbeOf("menu/previews/blurb.png"), kTolerance)) {
-      return ::testing::AssertionFailure() << preview << " and the idle picture are too alike";
-    }
-    return WindowPixelBecomes(window, kProbeX, kProbeY, expected, kTolerance);
   }
 
   // The ring picture's point at kRingSideColumn on its middle row, placed as
@@ -155,8 +100,6 @@ class KeysAndPadsTest : public E2eTest {
     return WindowPixelBecomes(window, point.x, point.y, point.background, kTolerance);
   }
 
-  std::vector<std::vector<std::string>> OpenerCalls() const { return ReadOpenerCalls(openerLog()); }
-
   // A tap, then a moment before the next one: a release followed at once by
   // a press of the same key is taken for auto-repeat.
   void Tap(KeySym key) {
@@ -176,9 +119,6 @@ class KeysAndPadsTest : public E2eTest {
     const int exit = program().WaitForExit(Ms(5000));
     EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
   }
-
- private:
-  fs::path probeRecord_;
 };
 
 // ---- Keyboard ---------------------------------------------------------------

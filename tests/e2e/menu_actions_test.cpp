@@ -10,6 +10,7 @@
 
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/probe_menu.h"
 
 namespace e2e {
 namespace {
@@ -19,9 +20,6 @@ using Clock = std::chrono::steady_clock;
 // Background only, as the neutral point is.
 constexpr int kEmptyX = 450;
 constexpr int kEmptyY = 560;
-
-// The panel's centre row.
-constexpr int kPanelY = 228;
 
 // Inside the share button as drawn (x 165..314, y 453..482) and its test
 // area (x 132..331, y 448..495); the body point lies left of its text.
@@ -53,8 +51,6 @@ constexpr Ms kWaitingBoxShown{800};
 // What a poll may lose of it: noticing the box late on a busy machine.
 constexpr Ms kWaitingBoxSlack{300};
 
-// How long to watch for something that must not happen after its cause.
-constexpr Ms kQuietPeriod{300};
 constexpr Ms kHeldKey{1000};
 constexpr Ms kBetweenKeyPresses{100};
 
@@ -83,68 +79,12 @@ std::string FileAddress(const std::string& path) {
   return address;
 }
 
-class MenuActionsTest : public E2eTest {
+class MenuActionsTest : public ProbeMenuTest {
  protected:
-  void SetUp() override {
-    E2eTest::SetUp();
-    if (HasFatalFailure()) return;
-    // Every game is the probe, so whichever one starts says so.
-    for (const CatalogueGame& game : kGames) stage().InstallProbeGame(game.dir, game.exe);
-    probeRecord_ = temp() / "probe-record.txt";
-  }
-
-  const fs::path& probeRecord() const { return probeRecord_; }
-
-  // Starts the menu and waits for its idle panel, drawn with the pointer on
-  // the background; 0 when that never shows.
-  Window StartMenu() {
-    ProgramOptions options = DefaultOptions();
-    options.env.emplace_back("PROBE_OUT", probeRecord_.string());
-    StartProgram(options);
-    const Window window = WaitForMenuWindow();
-    if (window == 0) return 0;
-    const auto pointerShown = PointerShownAt(window, kNeutralX, kNeutralY);
-    EXPECT_TRUE(pointerShown);
-    if (!pointerShown) return 0;
-    const auto idle = IdlePanelShown(window);
-    EXPECT_TRUE(idle) << "the menu must start with the idle panel";
-    return idle ? window : 0;
-  }
-
-  // Moves the pointer and waits for the frame that shows the pointer pixel
-  // there: the hover state that a click acts on is then the one for this
-  // position.
-  ::testing::AssertionResult PointerShownAt(Window window, int x, int y) {
-    MovePointer(dpy(), window, x, y);
-    return WindowPixelBecomes(window, x, y, kPointerPixel, 0);
-  }
-
   ::testing::AssertionResult ClickAt(Window window, int x, int y) {
     auto shown = PointerShownAt(window, x, y);
     if (shown) Click(dpy(), Button1);
     return shown;
-  }
-
-  // The pixel that a picture centred on the panel shows at the probe point.
-  Rgb PanelProbeOf(const fs::path& relative) {
-    const auto picture = LoadPngFile(stage().dir() / relative);
-    EXPECT_TRUE(picture.has_value()) << relative << " does not decode";
-    if (!picture) return {};
-    return picture->At(picture->width - picture->width / 2 + kProbeX - kPanelX,
-                       picture->height - picture->height / 2 + kProbeY - kPanelY);
-  }
-
-  fs::path PreviewOf(int index) const {
-    return fs::path("menu/previews") / (std::string(kGames[index].dir) + ".png");
-  }
-
-  ::testing::AssertionResult IdlePanelShown(Window window) {
-    return WindowPixelBecomes(window, kProbeX, kProbeY, PanelProbeOf("menu/previews/blurb.png"),
-                              kTolerance);
-  }
-
-  ::testing::AssertionResult PreviewShown(Window window, int index) {
-    return WindowPixelBecomes(window, kProbeX, kProbeY, PanelProbeOf(PreviewOf(index)), kTolerance);
   }
 
   // Clicks list button `index` and waits for its preview in the panel.
@@ -161,8 +101,6 @@ class MenuActionsTest : public E2eTest {
     return WindowPixelBecomes(window, kLaunchBodyX, kLaunchBodyY, expected, kTolerance);
   }
 
-  std::vector<std::vector<std::string>> OpenerCalls() const { return ReadOpenerCalls(openerLog()); }
-
   // Waits for the opener's log to hold at least `count` calls.
   bool WaitForOpenerCalls(std::size_t count, Ms timeout = Ms(5000)) const {
     return WaitUntil([&] { return OpenerCalls().size() >= count; }, timeout, Ms(10));
@@ -172,9 +110,6 @@ class MenuActionsTest : public E2eTest {
     return FileAddress(fs::canonical(stage().dir()).string()) + "/games/" + kGames[index].dir +
            "/about.html";
   }
-
- private:
-  fs::path probeRecord_;
 };
 
 TEST_F(MenuActionsTest, ClicksSelectSwitchAndClearTheGameShownInThePanel) {

@@ -32,6 +32,7 @@ inline int ListY(int index) { return kListTop + kListSpacing * index; }
 // point of them, above the idle picture's lettering, tells them apart
 // whatever font the lettering is drawn in.
 constexpr int kPanelX = 240;
+constexpr int kPanelY = 228;
 constexpr int kProbeX = 240;
 constexpr int kProbeY = 200;
 

@@ -25,8 +25,6 @@ constexpr int kBodyDy = -16;
 constexpr int kSecondY = 118;
 constexpr int kThirdY = 168;
 
-constexpr Ms kQuietPeriod{400};
-
 class PointerRulesTest : public E2eTest {
  protected:
   void MovePointerOnScreen(int x, int y) {

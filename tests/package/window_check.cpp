@@ -22,17 +22,17 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/backend/font_data.h"
 #include "platform/backend/picture_data.h"
+#include "tests/support/process.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Ms = std::chrono::milliseconds;
+using support::Ms;
 
 constexpr Ms kWindowTimeout{30000};
 constexpr Ms kPixelTimeout{20000};
@@ -45,18 +45,6 @@ void Fail(const std::string& message) {
   std::fprintf(stderr, "window_check: %s\n", message.c_str());
   ++failures;
 }
-
-bool WaitUntil(const std::function<bool()>& condition, Ms timeout) {
-  const auto end = Clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(Ms(10));
-  }
-}
-
-// A window can go away between listing it and asking about it.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 std::vector<unsigned long> Property(Display* display, Window window, const char* name, Atom type) {
   Atom actualType = None;
@@ -76,40 +64,9 @@ std::vector<unsigned long> Property(Display* display, Window window, const char*
   return values;
 }
 
-std::string NetWmName(Display* display, Window window) {
-  Atom actualType = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
-  std::string name;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
-                         False, XInternAtom(display, "UTF8_STRING", False), &actualType, &format,
-                         &count, &remaining, &data) == Success &&
-      data && format == 8)
-    name.assign(reinterpret_cast<const char*>(data), count);
-  if (data) XFree(data);
-  return name;
-}
-
-bool IsMapped(Display* display, Window window) {
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(display, window, &attributes) &&
-         attributes.map_state == IsViewable;
-}
-
-Window FindTopLevel(Display* display, const std::string& title) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && !found; ++i)
-      if (NetWmName(display, children[i]) == title && IsMapped(display, children[i]))
-        found = children[i];
-  }
-  if (children) XFree(children);
-  return found;
+// Polled every 10 ms, as the window is.
+bool WaitUntil(const std::function<bool()>& condition, Ms timeout) {
+  return support::WaitUntil(condition, timeout, Ms(10));
 }
 
 std::uint32_t ScreenPixel(Display* display, int x, int y) {
@@ -227,7 +184,8 @@ void EndWithEscape(Display* display, const std::string& title) {
   const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
   XTestFakeKeyEvent(display, escape, True, CurrentTime);
   XFlush(display);
-  const bool gone = WaitUntil([&] { return FindTopLevel(display, title) == 0; }, kExitTimeout);
+  const bool gone =
+      WaitUntil([&] { return support::WaitForNetWmName(display, title, Ms(0)) == 0; }, kExitTimeout);
   XTestFakeKeyEvent(display, escape, False, CurrentTime);
   XFlush(display);
   if (!gone) Fail("the window is still there after holding Esc");
@@ -258,10 +216,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window_check: cannot open the display\n");
     return 2;
   }
-  XSetErrorHandler(IgnoreXError);
+  support::IgnoreXErrors();
 
-  Window window = 0;
-  if (!WaitUntil([&] { return (window = FindTopLevel(display, title)) != 0; }, kWindowTimeout)) {
+  const Window window = support::WaitForNetWmName(display, title, kWindowTimeout);
+  if (window == 0) {
     Fail("no window titled \"" + title + "\" appeared");
   } else {
     CheckClass(display, window, argv[2]);

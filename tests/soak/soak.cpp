@@ -6,31 +6,25 @@
 // program's folder, with POCKET_GL_CHECK=1). Exits 0 when memory held flat
 // after warm-up and no OpenGL error was seen.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/process.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -57,22 +51,13 @@ struct Options {
   fs::path program;
 };
 
-// The processes this driver started, ended by Fail so that none outlives it.
-struct Started {
-  pid_t xvfb = -1;
-  pid_t menu = -1;
+// A run that cannot go on. Caught in main, so that the menu and the X server
+// this driver started end with it.
+struct SoakFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
-Started started;
 
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "soak: %s\n", what.c_str());
-  for (const pid_t pid : {started.menu, started.xvfb}) {
-    if (pid <= 0) continue;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  std::exit(2);
-}
+[[noreturn]] void Fail(const std::string& what) { throw SoakFailure(what); }
 
 Options ParseArguments(int argc, char** argv) {
   Options options;
@@ -92,88 +77,20 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
-std::size_t EnvironmentSize() {
-  std::size_t size = 0;
-  while (environ[size]) ++size;
-  return size;
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            posix_spawn_file_actions_t* actions) {
-  std::vector<char*> args, vars;
-  for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
-  for (const std::string& var : env) vars.push_back(const_cast<char*>(var.c_str()));
-  args.push_back(nullptr);
-  vars.push_back(nullptr);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // Started from a script with &, SIGINT may arrive ignored; give it back.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = -1;
-  const int error = posix_spawnp(&pid, args[0], actions, &attributes, args.data(), vars.data());
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) Fail("cannot start " + argv[0] + ": " + std::strerror(error));
-  return pid;
-}
-
-// A private Xvfb; returns its pid and sets `display` to ":N".
-pid_t StartXvfb(const fs::path& log, std::string& display) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) Fail("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  std::vector<std::string> env(environ, environ + EnvironmentSize());
-  const pid_t pid = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen",
-                           "0", "1024x768x24"},
-                          env, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string number;
-  char buffer[16];
-  pollfd ready{fds[0], POLLIN, 0};
-  while (number.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0) {
-    const ssize_t got = read(fds[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    number.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fds[0]);
-  if (number.find('\n') == std::string::npos) Fail("Xvfb did not start; see " + log.string());
-  display = ":" + number.substr(0, number.find('\n'));
-  return pid;
-}
-
 // The menu, with the stand-in opener first in PATH and OpenGL checks on.
-pid_t StartMenu(const Options& options, const std::string& display, const fs::path& work) {
-  std::vector<std::string> env;
-  for (char** var = environ; *var; ++var) {
-    const std::string entry = *var;
-    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        entry.rfind("PATH=", 0) == 0 || entry.rfind("SDL_VIDEODRIVER=", 0) == 0)
-      continue;
-    env.push_back(entry);
-  }
+support::ChildOptions MenuOptions(const std::string& display, const fs::path& work) {
+  support::ChildOptions menu;
   const char* path = std::getenv("PATH");
-  env.push_back("DISPLAY=" + display);
-  env.push_back("PATH=" + (work / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
-  env.push_back("POCKET_GL_CHECK=1");
-  env.push_back("SOAK_OPENER_LOG=" + (work / "opened.txt").string());
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (work / "menu-stdout.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (work / "menu-stderr.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const pid_t pid = Spawn({options.program.string()}, env, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  support::SetVariable(menu.env, "DISPLAY", display);
+  support::SetVariable(menu.env, "WAYLAND_DISPLAY", std::nullopt);
+  support::SetVariable(menu.env, "SDL_VIDEODRIVER", std::nullopt);
+  support::SetVariable(menu.env, "PATH",
+                       (work / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
+  support::SetVariable(menu.env, "POCKET_GL_CHECK", "1");
+  support::SetVariable(menu.env, "SOAK_OPENER_LOG", (work / "opened.txt").string());
+  menu.output = work / "menu-stdout.txt";
+  menu.errors = work / "menu-stderr.txt";
+  return menu;
 }
 
 // The test build of the menu, the only one that reports OpenGL errors, as
@@ -241,34 +158,6 @@ void PrintMappingChanges(const std::map<std::string, long>& before,
   for (const auto& [name, kb] : change) {
     if (kb >= 64 || kb <= -64) std::printf("soak:   %+6ld kB  %s\n", kb, name.c_str());
   }
-}
-
-std::string NetWmName(Display* display, Window window) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string name;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
-                         False, XInternAtom(display, "UTF8_STRING", False), &type, &format,
-                         &items, &after, &data) == Success && data) {
-    name.assign(reinterpret_cast<const char*>(data), items);
-  }
-  if (data) XFree(data);
-  return name;
-}
-
-Window FindByTitle(Display* display, Window parent) {
-  Window root = 0, up = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    if (NetWmName(display, children[i]) == kTitle) found = children[i];
-    if (!found) found = FindByTitle(display, children[i]);
-  }
-  if (children) XFree(children);
-  return found;
 }
 
 struct Counts {
@@ -379,11 +268,7 @@ long CountLines(const fs::path& file, const std::string& containing) {
 double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
 
 Window WaitForMenuWindow(Display* display, const fs::path& work) {
-  Window window = 0;
-  for (auto deadline = Clock::now() + std::chrono::seconds(20);
-       !window && Clock::now() < deadline; Driver::Pause(milliseconds(50))) {
-    window = FindByTitle(display, DefaultRootWindow(display));
-  }
+  const Window window = support::WaitForNetWmName(display, kTitle, std::chrono::seconds(20));
   if (!window) Fail("the menu's window did not appear; see " + (work / "menu-stderr.txt").string());
   return window;
 }
@@ -438,20 +323,12 @@ MemoryRecord RunActivity(Driver& driver, pid_t menu, const Options& options,
 
 // Esc held across a few frames ends the menu; true when it ended by itself
 // with exit code 0. Killed otherwise.
-bool EndMenu(Driver& driver, pid_t menu) {
+bool EndMenu(Driver& driver, support::Child& menu) {
   driver.Hold(XK_Escape, true);
-  int status = 0;
-  pid_t ended = 0;
-  for (auto deadline = Clock::now() + std::chrono::seconds(10);
-       (ended = waitpid(menu, &status, WNOHANG)) == 0 && Clock::now() < deadline;) {
-    Driver::Pause(milliseconds(20));
-  }
+  const std::optional<int> exit = menu.WaitForExit(std::chrono::seconds(10));
   driver.Hold(XK_Escape, false);
-  if (ended != menu) {
-    kill(menu, SIGKILL);
-    waitpid(menu, &status, 0);
-  }
-  return ended == menu && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  menu.Kill();
+  return exit == 0;
 }
 
 // Prints the figures; true when the run passed.
@@ -476,33 +353,45 @@ bool Report(const Counts& counts, const MemoryRecord& memory, const fs::path& wo
   return passed;
 }
 
+// Xvfb, the menu on it, the activity and the menu's end; true when it passed.
+bool Soak(const Options& options, const fs::path& work) {
+  WriteOpener(work);
+  const fs::path program = StageTestBuild(options.program, work);
+  support::Xvfb xvfb(work / "xvfb.log");
+  if (!xvfb.ok()) Fail("Xvfb did not start: " + xvfb.error());
+  support::Child menu({program.string()}, MenuOptions(xvfb.name(), work));
+  if (!menu.started()) Fail(menu.error());
+
+  const Window window = WaitForMenuWindow(xvfb.display(), work);
+  Driver::Pause(milliseconds(1000));
+  Driver driver(xvfb.display(), window);
+  const MemoryRecord memory = RunActivity(driver, menu.pid(), options, xvfb.name(), work);
+  const bool exitedZero = EndMenu(driver, menu);
+  return Report(driver.counts(), memory, work, exitedZero);
+}
+
+// The run in a work folder of its own, kept for a look unless the run passed.
+int RunInWorkFolder(const Options& options) {
+  support::ScratchDir work("pocket-soak-");
+  if (work.path().empty()) Fail("cannot make a work folder");
+  bool passed = false;
+  try {
+    passed = Soak(options, work.path());
+  } catch (const SoakFailure&) {
+    work.Keep();
+    throw;
+  }
+  if (!passed) work.Keep();
+  return passed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options = ParseArguments(argc, argv);
-  const fs::path work = fs::temp_directory_path() / ("pocket-soak-" + std::to_string(getpid()));
-  fs::create_directories(work);
-  WriteOpener(work);
-  options.program = StageTestBuild(options.program, work);
-
-  std::string displayName;
-  const pid_t xvfb = StartXvfb(work / "xvfb.log", displayName);
-  started.xvfb = xvfb;
-  Display* display = XOpenDisplay(displayName.c_str());
-  if (!display) Fail("cannot connect to " + displayName);
-  const pid_t menu = StartMenu(options, displayName, work);
-  started.menu = menu;
-
-  const Window window = WaitForMenuWindow(display, work);
-  Driver::Pause(milliseconds(1000));
-  Driver driver(display, window);
-  const MemoryRecord memory = RunActivity(driver, menu, options, displayName, work);
-  const bool exitedZero = EndMenu(driver, menu);
-  XCloseDisplay(display);
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-
-  const bool passed = Report(driver.counts(), memory, work, exitedZero);
-  if (passed) fs::remove_all(work);
-  return passed ? 0 : 1;
+  try {
+    return RunInWorkFolder(ParseArguments(argc, argv));
+  } catch (const SoakFailure& failure) {
+    std::fprintf(stderr, "soak: %s\n", failure.what());
+    return 2;
+  }
 }
