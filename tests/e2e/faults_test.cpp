@@ -22,14 +22,8 @@
 namespace e2e {
 namespace {
 
-// The first list button (Viking Pogo Derby) and the launch button's test
-// point, in window coordinates.
-constexpr int kFirstGameX = 590;
-constexpr int kFirstGameY = 68;
+// The launch button's test point, in window coordinates.
 constexpr int kLaunchY = 520;
-// A point of the panel where the idle picture and the first game's preview
-// differ, clear of the idle picture's lettering.
-constexpr int kPanelY = 200;
 // A point only the background covers.
 constexpr int kBackgroundX = 20;
 constexpr int kBackgroundY = 580;
@@ -111,9 +105,9 @@ class FaultsTest : public E2eTest {
   // Clicks the first game and waits for the panel to change from the idle
   // panel to the game's.
   void SelectFirstGame(Window window) {
-    const Rgb idle = WindowPixel(window, kPanelX, kPanelY);
-    ClickAt(window, kFirstGameX, kFirstGameY);
-    ASSERT_TRUE(WaitUntil([&] { return WindowPixel(window, kPanelX, kPanelY) != idle; }, Ms(5000)))
+    const Rgb idle = WindowPixel(window, kProbeX, kProbeY);
+    ClickAt(window, kListX, ListY(0));
+    ASSERT_TRUE(WaitUntil([&] { return WindowPixel(window, kProbeX, kProbeY) != idle; }, Ms(5000)))
         << "the click did not select the first game";
   }
 
