@@ -53,7 +53,8 @@ std::vector<std::pair<pid_t, char>> StrayChildren() {
 std::string Describe(const std::vector<std::pair<pid_t, char>>& children) {
   std::string text;
   for (const auto& [pid, state] : children) {
-    text += " " + std::to_string(pid) + " (" + state + ")";
+    text.append(" ").append(std::to_string(pid)).append(" (").push_back(state);
+    text.push_back(')');
   }
   return text.empty() ? " none" : text;
 }

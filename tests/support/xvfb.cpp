@@ -71,7 +71,8 @@ bool Xvfb::ReadDisplayName(int fd) {
     number.append(buffer, static_cast<std::size_t>(got));
   }
   if (number.find('\n') == std::string::npos) return false;
-  name_ = ":" + number.substr(0, number.find('\n'));
+  name_ = ':';
+  name_.append(number, 0, number.find('\n'));
   return true;
 }
 

@@ -153,8 +153,9 @@ TEST(SpawnDetached, StartsTheFileWithItsArgumentsInItsOwnSession) {
   }
   EXPECT_FALSE(HasSignal(Field(record, "sig Blk"), SIGTERM));
 
-  const std::string fds = " " + Field(record, "fds");
-  EXPECT_EQ(fds.find(" " + std::to_string(leakedFd) + " "), std::string::npos) << fds;
+  const std::string fds = std::string(" ").append(Field(record, "fds"));
+  const std::string leaked = std::string(" ").append(std::to_string(leakedFd)).append(" ");
+  EXPECT_EQ(fds.find(leaked), std::string::npos) << fds;
 }
 
 TEST(SpawnDetached, FalseWhenNothingCanBeStarted) {

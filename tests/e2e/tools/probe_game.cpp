@@ -36,7 +36,10 @@ std::string Record(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) text += std::string("argv=") + argv[i] + "\n";
   text += std::string("session_leader=") + (getsid(0) == getpid() ? "yes" : "no") + "\n";
   text += "fds=";
-  for (std::size_t i = 0; i < fds.size(); ++i) text += (i ? "," : "") + std::to_string(fds[i]);
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(fds[i]);
+  }
   return text + "\nend=1\n";
 }
 
