@@ -233,8 +233,11 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SDL_ShowWindow(window.window);
   window.context = SDL_GL_CreateContext(window.window);
   if (!window.context)
-    FailStartup(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
-  if (epoxy_gl_version() < kGlVersionRequired) FailStartup("OpenGL 3.3 is not available");
+    FailStartup(std::string("OpenGL 3.3 is not available (the graphics driver offers an older "
+                            "OpenGL, or none): ") + SDL_GetError());
+  if (const int version = epoxy_gl_version(); version < kGlVersionRequired)
+    FailStartup("OpenGL 3.3 is not available: the graphics driver offers only OpenGL " +
+                std::to_string(version / 10) + "." + std::to_string(version % 10));
   // Presenting must not wait for the display's retrace; where swap control
   // is missing (as under Xvfb) swaps do not wait anyway.
   SDL_GL_SetSwapInterval(0);
