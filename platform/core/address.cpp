@@ -79,13 +79,31 @@ std::string AbsolutePath(std::string_view path, const std::string& cwd) {
   return absolute;
 }
 
-// "file://" with the absolute path; a drive ("file:///C:/...") keeps its
-// colon, which percent-encoding would otherwise turn into %3A.
+// Percent-encodes the ASCII of a path and keeps its other letters as they
+// are: Windows' shell reads a "%XX" of a file address as a byte of the
+// system's code page, not of UTF-8, and takes the letters themselves.
+std::string EncodeKeepingLetters(std::string_view path) {
+  std::string encoded;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    const bool ascii = static_cast<unsigned char>(path[start]) < 0x80;
+    std::size_t end = start;
+    while (end < path.size() && (static_cast<unsigned char>(path[end]) < 0x80) == ascii) ++end;
+    const std::string_view run = path.substr(start, end - start);
+    encoded += ascii ? PercentEncode(run, true) : std::string(run);
+    start = end;
+  }
+  return encoded;
+}
+
+// "file://" with the absolute path. A drive path ("file:///C:/...", as on
+// Windows) keeps its colon, which percent-encoding would turn into %3A, and
+// its non-ASCII letters.
 std::string FileAddress(const std::string& absolute) {
   const std::string_view drive = DriveOf(absolute);
   const std::string_view rest = std::string_view(absolute).substr(drive.size());
-  const std::string root = drive.empty() ? std::string() : "/" + std::string(drive);
-  return "file://" + root + PercentEncode(rest, true);
+  if (drive.empty()) return "file://" + PercentEncode(rest, true);
+  return "file:///" + std::string(drive) + EncodeKeepingLetters(rest);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

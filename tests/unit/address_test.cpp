@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 bool FakeDriveExists(const std::string& path) {
   static const std::set<std::string> files = {
       "C:/Pocket Games/games/viking/about.html", "C:/x", "D:/Docs/read me.txt", "C:/",
+      "C:/Spiele \xC3\x9C" "bersicht/100%/a b.html",
       "/opt/pocket/c:/x"};
   return files.count(path) != 0;
 }
@@ -144,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         DriveCase{"../../../x", "C:/Pocket Games", "file:///C:/x"},
         DriveCase{"D:\\Docs\\read me.txt", "C:/Pocket Games", "file:///D:/Docs/read%20me.txt"},
         DriveCase{"..", "C:/", "file:///C:/"},
+        DriveCase{"100%/a b.html#top", "C:/Spiele \xC3\x9C" "bersicht",
+                  "file:///C:/Spiele%20\xC3\x9C" "bersicht/100%25/a%20b.html#top"},
         DriveCase{"games/absent.html", "C:/Pocket Games", "http:games/absent.html"},
         DriveCase{"c:/x", "/opt/pocket", "file:///opt/pocket/c%3A/x"}));
 
