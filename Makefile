@@ -11,6 +11,7 @@
 #               minimal Debian root, as on a machine that has nothing yet
 # make windows-deps  the toolchain, Wine and NSIS, and the Windows build's
 #               libraries from Debian's source packages (built once, then cached)
+# make windows  the Windows program folder in build-windows/dist (mingw-w64)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -46,7 +47,7 @@ package: deps
 	cd build-package && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) build-release build-package build-sanitize build-fuzz
+	rm -rf $(BUILD_DIR) build-release build-package build-sanitize build-fuzz build-windows
 
 # The sanitizers are gcc's own. Leaks of third-party libraries are suppressed
 # by library name in tests/sanitize/lsan.supp; never ours. Every report, from
@@ -112,3 +113,18 @@ WINDOWS_DEPS = $(shell scripts/build-windows-deps --prefix)
 windows-deps:
 	@scripts/install-deps --windows
 	scripts/build-windows-deps
+
+# The Windows build in build-windows/: the program folder staged in
+# build-windows/dist as build/dist is, cross-built with mingw-w64 against the
+# libraries above. `make test-windows-unit` runs its unit tests under Wine.
+WINDOWS_BUILD_DIR ?= build-windows
+
+.PHONY: windows test-windows-unit
+
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DPOCKET_WINDOWS_DEPS=$(WINDOWS_DEPS)
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+test-windows-unit: windows
+	cd $(WINDOWS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

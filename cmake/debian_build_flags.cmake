@@ -3,9 +3,10 @@
 # read-only relocations with immediate binding, and position-independent
 # executables. Optimised GCC builds use them by default, so the binaries the
 # tests run are built as the packaged ones are; sanitizer (Debug) and clang
-# fuzz builds keep their own flags.
+# fuzz builds keep their own flags, and so does the Windows build (its linker
+# knows none of the ELF hardening options).
 set(default_flags OFF)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
   find_program(DPKG_BUILDFLAGS dpkg-buildflags)
   if(DPKG_BUILDFLAGS)
     set(default_flags ON)

@@ -29,18 +29,36 @@ bool IsPassedOn(std::string_view text) {
          StartsWithIgnoringCase(text, "https:");
 }
 
-// Joins path to cwd unless it is absolute, then walks the steps: empty and
-// "." steps vanish, ".." drops the step before it and stays at the root when
-// there is none. The result starts with '/' and has no trailing slash.
-std::string AbsolutePath(std::string_view path, const std::string& cwd) {
-  std::string joined(path);
-  for (char& c : joined) {
+// "C:" where a path starts with a drive letter, else empty.
+std::string_view DriveOf(std::string_view path) {
+  const bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') ||
+                                        (path[0] >= 'a' && path[0] <= 'z'));
+  return letter && path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string_view();
+}
+
+void UseForwardSlashes(std::string& path) {
+  for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  if (joined.empty() || joined.front() != '/') joined = cwd + "/" + joined;
+}
 
+// Joins path to cwd unless it is absolute, then walks the steps: empty and
+// "." steps vanish, ".." drops the step before it and stays at the root when
+// there is none. Where cwd starts with a drive ("C:/...", as on Windows), a
+// path starting with one is absolute too and the drive is its root;
+// elsewhere "c:" is an ordinary name. The result starts with '/' (or the
+// drive and '/') and has no trailing slash.
+std::string AbsolutePath(std::string_view path, const std::string& cwd) {
+  std::string joined(path);
+  UseForwardSlashes(joined);
+  const bool drives = !DriveOf(cwd).empty();
+  const bool rooted =
+      !joined.empty() && (joined.front() == '/' || (drives && !DriveOf(joined).empty()));
+  if (!rooted) joined = cwd + "/" + joined;
+  UseForwardSlashes(joined);
+  const std::string drive(drives ? DriveOf(joined) : std::string_view());
   std::vector<std::string_view> steps;
-  std::string_view rest = joined;
+  std::string_view rest = std::string_view(joined).substr(drive.size());
   while (!rest.empty()) {
     const std::size_t slash = rest.find('/');
     const std::string_view step = rest.substr(0, slash);
@@ -52,14 +70,40 @@ std::string AbsolutePath(std::string_view path, const std::string& cwd) {
     }
     steps.push_back(step);
   }
-
-  if (steps.empty()) return "/";
-  std::string absolute;
+  if (steps.empty()) return drive + "/";
+  std::string absolute = drive;
   for (std::string_view step : steps) {
     absolute += '/';
     absolute.append(step);
   }
   return absolute;
+}
+
+// Percent-encodes the ASCII of a path and keeps its other letters as they
+// are: Windows' shell reads a "%XX" of a file address as a byte of the
+// system's code page, not of UTF-8, and takes the letters themselves.
+std::string EncodeKeepingLetters(std::string_view path) {
+  std::string encoded;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    const bool ascii = static_cast<unsigned char>(path[start]) < 0x80;
+    std::size_t end = start;
+    while (end < path.size() && (static_cast<unsigned char>(path[end]) < 0x80) == ascii) ++end;
+    const std::string_view run = path.substr(start, end - start);
+    encoded += ascii ? PercentEncode(run, true) : std::string(run);
+    start = end;
+  }
+  return encoded;
+}
+
+// "file://" with the absolute path. A drive path ("file:///C:/...", as on
+// Windows) keeps its colon, which percent-encoding would turn into %3A, and
+// its non-ASCII letters.
+std::string FileAddress(const std::string& absolute) {
+  const std::string_view drive = DriveOf(absolute);
+  const std::string_view rest = std::string_view(absolute).substr(drive.size());
+  if (drive.empty()) return "file://" + PercentEncode(rest, true);
+  return "file:///" + std::string(drive) + EncodeKeepingLetters(rest);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -101,7 +145,7 @@ std::string ResolveAddress(std::string_view text, const std::string& cwd,
   if (exists && exists(absolute)) {
     // Openers parse "file://" addresses as URIs, so a space, '#', '%' or any
     // non-ASCII byte of a real file name has to be escaped to survive.
-    return "file://" + PercentEncode(absolute, true) + std::string(anchor);
+    return FileAddress(absolute) + std::string(anchor);
   }
   return "http:" + std::string(path) + std::string(anchor);
 }

@@ -14,7 +14,10 @@ namespace platform {
 // path: its "#" anchor is set aside, the rest made absolute against cwd with
 // forward slashes and "." and ".." resolved. An existing path becomes
 // "file://" + percent-encoded absolute path + anchor; any other text
-// "http:" + text + anchor.
+// "http:" + text + anchor. Where cwd starts with a drive ("C:/..."), so
+// does a path that names one ("D:\x" is absolute), ".." stops at the drive,
+// and the address is "file:///C:/..." with the colon and the non-ASCII
+// letters kept (Windows' shell reads "%XX" there as its code page's).
 std::string ResolveAddress(std::string_view text, const std::string& cwd,
                            bool (*exists)(const std::string& path));
 

@@ -2,36 +2,18 @@
 // ending the program, each through the installed hooks.
 #include "platform/system.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/backend/system_hooks.h"
 #include "platform/core/address_rules.h"
+#include "platform/core/system_host.h"
 
 namespace platform {
 namespace {
 
 SystemHooks hooks;
-
-bool PathExists(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
-}
-
-std::string CurrentDirectory() {
-  std::string buffer(4096, '\0');
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE || buffer.size() > (1u << 20)) return "/";
-    buffer.resize(buffer.size() * 2);
-  }
-  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return buffer;
-}
 
 // A bare name means the file in the current directory: never a PATH search.
 std::string ProgramPath(const std::string& word) {
@@ -65,11 +47,11 @@ int ChangeDirectory(const std::string& path) {
   }
   while (unixPath.size() > 1 && unixPath.back() == '/') unixPath.pop_back();
   if (unixPath.empty()) return 0;
-  return ::chdir(unixPath.c_str()) == 0 ? 1 : 0;
+  return EnterFolder(unixPath) ? 1 : 0;
 }
 
 void OpenAddress(const std::string& text) {
-  const std::string address = ResolveAddress(text, CurrentDirectory(), PathExists);
+  const std::string address = ResolveAddress(text, CurrentFolder(), PathExists);
   if (hooks.openUrl) hooks.openUrl(address);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/core/keymap.h"
 #include "platform/sdl/gamepads_sdl.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/x11_desktop.h"
+#include "platform/sdl/desktop.h"
 #include "platform/system.h"
 
 namespace platform {

@@ -4,15 +4,11 @@
 #include "platform/sdl/failure_box_sdl.h"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
-
-#include <poll.h>
 
 #include <memory>
-#include <optional>
 
 #include "platform/core/failure_box.h"
-#include "platform/sdl/x11_desktop.h"
+#include "platform/sdl/desktop.h"
 
 namespace platform {
 namespace {
@@ -46,25 +42,6 @@ bool Dismisses(const SDL_Event& event, Uint32 boxId, const FailureBox& box) {
   }
 }
 
-// Sleeps until the display has something to say. SDL's own wait is woken
-// through a second X connection, whose message can reach the server after
-// the box is gone: an X error then ends the program with lines of its own on
-// standard error. On X the wait is on the window's connection itself. An
-// event read off that connection while waiting for a reply (when the picture
-// was put, say) no longer makes it readable, and SDL only looks at Xlib's
-// own queue: XPending gathers such events first, and the box does not sleep
-// while one waits (a close from the window manager, say).
-void WaitForDisplay(SDL_Window* window) {
-  if (const std::optional<X11Handles> x11 = X11WindowOf(window)) {
-    Display* display = x11->display;
-    if (XPending(display) > 0) return;
-    pollfd ready{ConnectionNumber(display), POLLIN, 0};
-    poll(&ready, 1, -1);
-  } else {
-    SDL_WaitEvent(nullptr);
-  }
-}
-
 // Handles what has come, repaints what the server lost, and sleeps between.
 void WaitForDismissal(SDL_Window* window, const FailureBox& box, SDL_Surface* picture) {
   const Uint32 boxId = SDL_GetWindowID(window);
@@ -76,7 +53,7 @@ void WaitForDismissal(SDL_Window* window, const FailureBox& box, SDL_Surface* pi
           event.window.event == SDL_WINDOWEVENT_EXPOSED)
         Present(window, picture);
     }
-    WaitForDisplay(window);
+    WaitForWindowEvents(window);
   }
 }
 

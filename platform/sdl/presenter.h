@@ -1,8 +1,9 @@
 // How the kept frame reaches the screen: the renderer paints it into the
 // window's back buffer when asked, and a presenter chooses what to paint and
 // how to show it. Each way of showing is a file of its own (present_swap.cpp
-// everywhere, present_glx.cpp where X and GLX are), chosen by CMake; nothing
-// here draws, and no presenter knows how the frame was drawn.
+// everywhere, x11/present_glx.cpp where X and GLX are, win32/present_win32.cpp
+// on Windows), chosen by CMake; nothing here draws, and no presenter knows
+// how the frame was drawn.
 #pragma once
 
 #include <memory>

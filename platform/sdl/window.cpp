@@ -25,7 +25,7 @@
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/test_switches.h"
-#include "platform/sdl/x11_desktop.h"
+#include "platform/sdl/desktop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -59,23 +59,15 @@ struct WindowState {
 
 WindowState window;
 
-bool EnvironmentNames(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
-bool IsDisplayDriver(const char* driver) {
-  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
-}
-
 void StartVideo() {
-  // Without either variable no display can be reached; stopping here also
-  // keeps SDL's probing of drivers from adding its own lines to stderr.
-  if (!EnvironmentNames("DISPLAY") && !EnvironmentNames("WAYLAND_DISPLAY"))
-    FailStartup("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (const char* reason = NoDisplayReason()) FailStartup(reason);
   // A button held inside the window keeps the pointer reported beyond its
   // edges; this is SDL's default, pinned here because the menu relies on it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+  // The menu scales itself by whole factors from the monitor's density; on
+  // Windows the system would otherwise stretch the window once more (X
+  // leaves this to the program anyway, and SDL ignores the hint there).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     FailStartup(std::string("no display: ") + SDL_GetError());
   // With no display SDL quietly picks its offscreen driver, which would run
@@ -241,8 +233,11 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SDL_ShowWindow(window.window);
   window.context = SDL_GL_CreateContext(window.window);
   if (!window.context)
-    FailStartup(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
-  if (epoxy_gl_version() < kGlVersionRequired) FailStartup("OpenGL 3.3 is not available");
+    FailStartup(std::string("OpenGL 3.3 is not available (the graphics driver offers an older "
+                            "OpenGL, or none): ") + SDL_GetError());
+  if (const int version = epoxy_gl_version(); version < kGlVersionRequired)
+    FailStartup("OpenGL 3.3 is not available: the graphics driver offers only OpenGL " +
+                std::to_string(version / 10) + "." + std::to_string(version % 10));
   // Presenting must not wait for the display's retrace; where swap control
   // is missing (as under Xvfb) swaps do not wait anyway.
   SDL_GL_SetSwapInterval(0);

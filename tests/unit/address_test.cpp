@@ -112,6 +112,44 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AddressCase{"My Games/100%/\xC3\xBC~_-.txt#x y",
                                 "file:///opt/pocket/My%20Games/100%25/%C3%BC~_-.txt#x y"}));
 
+// A Windows current folder: drive letters are roots, and the drive's colon
+// survives in the address. Elsewhere "c:" is an ordinary name.
+bool FakeDriveExists(const std::string& path) {
+  static const std::set<std::string> files = {
+      "C:/Pocket Games/games/viking/about.html", "C:/x", "D:/Docs/read me.txt", "C:/",
+      "C:/Spiele \xC3\x9C" "bersicht/100%/a b.html",
+      "/opt/pocket/c:/x"};
+  return files.count(path) != 0;
+}
+
+struct DriveCase {
+  const char* text;
+  const char* cwd;
+  const char* expected;
+};
+
+class ResolveOnDrives : public testing::TestWithParam<DriveCase> {};
+
+TEST_P(ResolveOnDrives, Resolves) {
+  const DriveCase& c = GetParam();
+  EXPECT_EQ(ResolveAddress(c.text, c.cwd, FakeDriveExists), c.expected) << "text: " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriveLetters, ResolveOnDrives,
+    testing::Values(
+        DriveCase{"games/viking/about.html#keys", "C:/Pocket Games",
+                  "file:///C:/Pocket%20Games/games/viking/about.html#keys"},
+        DriveCase{"games\\viking\\about.html", "C:\\Pocket Games",
+                  "file:///C:/Pocket%20Games/games/viking/about.html"},
+        DriveCase{"../../../x", "C:/Pocket Games", "file:///C:/x"},
+        DriveCase{"D:\\Docs\\read me.txt", "C:/Pocket Games", "file:///D:/Docs/read%20me.txt"},
+        DriveCase{"..", "C:/", "file:///C:/"},
+        DriveCase{"100%/a b.html#top", "C:/Spiele \xC3\x9C" "bersicht",
+                  "file:///C:/Spiele%20\xC3\x9C" "bersicht/100%25/a%20b.html#top"},
+        DriveCase{"games/absent.html", "C:/Pocket Games", "http:games/absent.html"},
+        DriveCase{"c:/x", "/opt/pocket", "file:///opt/pocket/c%3A/x"}));
+
 TEST(ResolveAddress, UsesTheGivenCurrentDirectory) {
   EXPECT_EQ(ResolveAddress("games/viking/about.html", "/opt/pocket/menu/..", FakeExists),
             "file:///opt/pocket/games/viking/about.html");

@@ -83,8 +83,10 @@ TEST_F(LaunchTest, HelpPageOpensAsAFileAddressWhenItExists) {
   OpenHelpPage(*present);
   OpenHelpPage(*absent);
   ASSERT_EQ(Outside().opened.size(), 2u);
-  const std::string folder = fs::canonical(root_).string();
-  EXPECT_EQ(Outside().opened[0], "file://" + folder + "/games/two%20words/about.html");
+  // "/tmp/..." on Linux, "C:/users/.../Temp/..." on Windows ("file:///C:/...").
+  const std::string folder = fs::canonical(root_).generic_string();
+  const std::string root = folder.front() == '/' ? "" : "/";
+  EXPECT_EQ(Outside().opened[0], "file://" + root + folder + "/games/two%20words/about.html");
   EXPECT_EQ(Outside().opened[1], "http:games/absent/about.html");
 }
 

@@ -1,32 +1,32 @@
-// What the window asks of X directly, beside SDL: the X connection and
-// window behind an SDL window, the desktop's density (the Xft.dpi resource),
-// the window's size as the server has it, the window-manager functions the
-// window offers (the Motif hints), whether a window manager runs, the
-// pointer's place on the screen and a guard against one error of resizing.
-// All do nothing away from X.
+// What the window asks of the desktop beside SDL: whether a display can be
+// reached, the desktop's density, the window's size as the window system has
+// it, the window-manager functions the window offers, whether a window
+// manager runs, the pointer's place on the screen, waiting for the window's
+// events and a guard against one error of resizing. One file per system
+// (x11/, win32/) implements it; CMake picks the one.
 #pragma once
 
 #include <optional>
 
 struct SDL_Window;
-struct _XDisplay;  // Xlib's Display
 
 namespace platform {
 
-// An SDL window's X display connection and X window, both owned by SDL.
-struct X11Handles {
-  _XDisplay* display = nullptr;
-  unsigned long window = 0;  // Xlib's Window
-};
+// Why no display can be reached before SDL is even asked (X: neither
+// DISPLAY nor WAYLAND_DISPLAY is set), or null when one may be.
+const char* NoDisplayReason();
 
-// The X display and window behind `window`; nothing when it is null or not
-// an X window (Wayland, the offscreen driver).
-std::optional<X11Handles> X11WindowOf(SDL_Window* window);
+// Whether SDL's video driver of that name shows windows a person sees (not
+// the offscreen or dummy driver).
+bool IsDisplayDriver(const char* driver);
 
-// Xft.dpi from the X server's resource database, read through Xlib's
-// resource manager on the window's own display connection (no second
-// connection to pay for at start-up); nothing when the window is not an X
-// window or the value is missing or not a number.
+// Sleeps until the window's system has something for the window (an event,
+// a repaint); returns at once when something already waits.
+void WaitForWindowEvents(SDL_Window* window);
+
+// The desktop's density in dots per inch (X: Xft.dpi from the server's
+// resource database, on the window's own connection; Windows: the monitor's
+// DPI); nothing when the system does not tell or the value is not a number.
 std::optional<double> DesktopDpi(SDL_Window* window);
 
 // The window's size in pixels as the X server has it now (SDL's own idea

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/sdl/presenter.h"
-#include "platform/sdl/x11_desktop.h"
+#include "platform/sdl/x11/x11_window.h"
 
 namespace platform {
 namespace {

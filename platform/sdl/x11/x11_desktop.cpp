@@ -1,8 +1,8 @@
 // What the window asks of X through Xlib: the desktop's density, the size
 // the server gives the window, the Motif hints, the window manager's check
-// window, the pointer on the screen, and the one X error a resize race may
-// cause.
-#include "platform/sdl/x11_desktop.h"
+// window, the pointer on the screen, waiting on the window's connection, and
+// the one X error a resize race may cause.
+#include "platform/sdl/desktop.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -10,12 +10,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
+#include <poll.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <type_traits>
 
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11/x11_window.h"
 
 namespace platform {
 namespace {
@@ -79,7 +83,41 @@ int TrapError(Display* /*display*/, XErrorEvent* /*error*/) {
   return named;
 }
 
+bool EnvironmentNames(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
 }  // namespace
+
+// Without either variable no display can be reached; stopping before SDL is
+// asked also keeps its probing of drivers from adding lines to stderr.
+const char* NoDisplayReason() {
+  if (EnvironmentNames("DISPLAY") || EnvironmentNames("WAYLAND_DISPLAY")) return nullptr;
+  return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+bool IsDisplayDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+// SDL_WaitEvent would poll every few milliseconds and talks to the server
+// through a second X connection, whose message can reach the server after
+// a window is gone: an X error then ends the program with lines of its own
+// on standard error. On X the wait is on the window's connection itself. An
+// event read off that connection while waiting for a reply no longer makes
+// it readable, and SDL only looks at Xlib's own queue: XPending gathers such
+// events first, and nothing sleeps while one waits.
+void WaitForWindowEvents(SDL_Window* window) {
+  if (const std::optional<X11Handles> x11 = X11WindowOf(window)) {
+    Display* display = x11->display;
+    if (XPending(display) > 0) return;
+    pollfd ready{ConnectionNumber(display), POLLIN, 0};
+    poll(&ready, 1, -1);
+  } else {
+    SDL_WaitEvent(nullptr);
+  }
+}
 
 static_assert(std::is_same_v<::Window, unsigned long>, "X11Handles holds an Xlib Window");
 
