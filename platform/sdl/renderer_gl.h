@@ -60,8 +60,8 @@ class GlRenderer final : public DrawTarget, private WindowPainter {
   void SetFrame(const FrameGeometry& frame);
   const FrameGeometry& Frame() const { return frame_; }
 
-  // The frame as drawn so far (drawing first), frame pixels as R, G, B, A
-  // row by row from the top.
+  // The frame as drawn so far, batched drawing included: frame pixels as
+  // R, G, B, A row by row from the top (tests read what was drawn here).
   Image ReadFrame();
 
   // How many textures it keeps for pictures and fonts; a gone picture's
