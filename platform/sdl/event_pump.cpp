@@ -8,9 +8,9 @@
 #include "platform/backend/input_feed.h"
 #include "platform/core/gamepad.h"
 #include "platform/core/keymap.h"
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/gamepads_sdl.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/desktop.h"
 #include "platform/system.h"
 
 namespace platform {

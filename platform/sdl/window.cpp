@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +19,11 @@
 #include "platform/core/damage_target.h"
 #include "platform/core/gamepad.h"
 #include "platform/core/screen_scale.h"
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/gamepads_sdl.h"
 #include "platform/sdl/renderer_gl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/test_switches.h"
-#include "platform/sdl/desktop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 

@@ -21,13 +21,17 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Ms kToggleTimeout{5000};
 
-// Where the server has the pointer on the screen now.
-std::pair<int, int> PointerOnScreen(Display* display) {
+// Where the server has the pointer now, relative to `window`.
+std::pair<int, int> PointerRelativeTo(Display* display, Window window) {
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0, x = 0, y = 0;
   unsigned buttons = 0;
-  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons);
-  return {rootX, rootY};
+  XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+  return {x, y};
+}
+
+std::pair<int, int> PointerOnScreen(Display* display) {
+  return PointerRelativeTo(display, DefaultRootWindow(display));
 }
 
 // A screen the menu runs on at Xft.dpi 192: the window opens at `scale`
@@ -88,15 +92,6 @@ class FullscreenTest : public DoubleDensityTest, public ::testing::WithParamInte
     return geometry.width == width && geometry.height == height;
   }
 
-  // The pointer's place in the window, as the server has it now.
-  std::pair<int, int> PointerInWindow(Window window) const {
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned buttons = 0;
-    XQueryPointer(dpy(), window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
-    return {x, y};
-  }
-
   bool IsFullscreen(Window window) const {
     const Geometry geometry = ClientGeometry(dpy(), window);
     return geometry.x == 0 && geometry.y == 0 && geometry.width == GetParam().size.width &&
@@ -121,7 +116,7 @@ class FullscreenTest : public DoubleDensityTest, public ::testing::WithParamInte
     int inX = 0, inY = 0;
     const bool shown = WaitUntil(
         [&] {
-          std::tie(inX, inY) = PointerInWindow(window);
+          std::tie(inX, inY) = PointerRelativeTo(dpy(), window);
           if (inX < frame.x || inY < frame.y || inX >= frame.x + frame.width || inY >= frame.y + frame.height) {
             return false;
           }
