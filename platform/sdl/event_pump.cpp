@@ -89,6 +89,9 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
       NoteWindowChange(WindowChange::kExposed);
       break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      NoteWindowChange(WindowChange::kDisplayChanged);
+      break;
     default:
       // A close from the window manager is counted by the SDL_QUIT that
       // follows it, so that one close is one request.

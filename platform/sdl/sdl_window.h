@@ -26,6 +26,7 @@ enum class WindowChange {
   kSizeChanged,
   kMoved,
   kExposed,  // a part the server does not keep was uncovered
+  kDisplayChanged,  // the window went over to another monitor
 };
 void NoteWindowChange(WindowChange change);
 

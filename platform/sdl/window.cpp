@@ -39,7 +39,8 @@ struct WindowState {
   std::unique_ptr<GlRenderer> renderer;
   // In front of the renderer: only what changed reaches it.
   std::unique_ptr<DamageTarget> damage;
-  // The drawing area's size, and the whole scale the window opened at.
+  // The drawing area's size, and the whole scale of the monitor the window
+  // is on (taken when it opens and when it goes over to another monitor).
   int areaWidth = 0;
   int areaHeight = 0;
   int scale = 1;
@@ -51,6 +52,7 @@ struct WindowState {
     bool sizeChanged = false;
     bool moved = false;
     bool exposed = false;
+    bool displayChanged = false;
   } pending;
   bool firstFrameEnded = false;
 };
@@ -102,7 +104,7 @@ void RequestGlContext() {
 }
 
 // The whole scale the desktop asks for that still fits the usable part of
-// the display the window opens on. Wayland tells no density: 1x there.
+// the display the window is on. Wayland tells no density: 1x there.
 int DesktopScale(SDL_Window* sdlWindow, int areaWidth, int areaHeight) {
   const std::optional<double> dpi = DesktopDpi(sdlWindow);
   if (!dpi) return 1;
@@ -178,6 +180,19 @@ void ToggleFullscreen() {
   }
 }
 
+// A window taken to a monitor of another density takes the scale that
+// monitor asks for, by the rule it opened with. While fullscreen the frame
+// is fitted to the screen anyway; the new scale waits for the window's
+// return. True when the window was resized.
+bool FollowDisplayScale() {
+  const int scale = DesktopScale(window.window, window.areaWidth, window.areaHeight);
+  if (scale == window.scale) return false;
+  window.scale = scale;
+  if (IsFullscreen()) return false;
+  SDL_SetWindowSize(window.window, window.areaWidth * scale, window.areaHeight * scale);
+  return true;
+}
+
 // The frame's edge. The event pump runs inside every input query, so in the
 // middle of drawing a screen; had it resized the frame, toggled fullscreen
 // or shown the window again there, half a frame would have been drawn at
@@ -190,14 +205,15 @@ void ApplyWindowChanges() {
   window.firstFrameEnded = true;
   const bool toggle = changes.fullscreenToggles % 2 != 0;
   if (toggle) ToggleFullscreen();
+  const bool rescaled = changes.displayChanged && FollowDisplayScale();
   // A resize is exposed once the server has made it, which may be after SDL
   // reported the new size.
-  if (toggle || changes.sizeChanged || changes.exposed) FollowWindowSize();
+  const bool resized = toggle || rescaled || changes.sizeChanged;
+  if (resized || changes.exposed) FollowWindowSize();
   // The server does not keep a covered part of the window; the kept frame
   // repaints it (unless the frame's size changed: nothing is kept then).
   if (changes.exposed) window.renderer->ShowAgain();
-  if (toggle || changes.sizeChanged || changes.moved || changes.exposed)
-    FollowPointerAcrossWindowChange();
+  if (resized || changes.moved || changes.exposed) FollowPointerAcrossWindowChange();
 }
 
 }  // namespace
@@ -271,6 +287,9 @@ void NoteWindowChange(WindowChange change) {
       break;
     case WindowChange::kExposed:
       window.pending.exposed = true;
+      break;
+    case WindowChange::kDisplayChanged:
+      window.pending.displayChanged = true;
       break;
   }
 }
