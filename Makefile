@@ -32,8 +32,14 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
-	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+# The Windows figures come from build-windows-release, run under Wine.
+bench: deps windows-deps
+	cmake -S . -B build-windows-release -DCMAKE_BUILD_TYPE=Release -DPOCKET_BUILD_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DPOCKET_WINDOWS_DEPS=$(WINDOWS_DEPS)
+	cmake --build build-windows-release -j $(JOBS)
+	cmake --build build-windows-release -j $(JOBS) --target bench-reference
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release \
+	  -DPOCKET_BENCH_WINDOWS_BUILD=$(CURDIR)/build-windows-release
 	cmake --build build-release -j $(JOBS)
 	cmake --build build-release --target bench
 
@@ -47,7 +53,8 @@ package: deps
 	cd build-package && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) build-release build-package build-sanitize build-fuzz build-windows
+	rm -rf $(BUILD_DIR) build-release build-package build-sanitize build-fuzz build-windows \
+	  build-windows-release
 
 # The sanitizers are gcc's own. Leaks of third-party libraries are suppressed
 # by library name in tests/sanitize/lsan.supp; never ours. Every report, from

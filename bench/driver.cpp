@@ -3,8 +3,10 @@
 // beside the menu), every figure measured from outside, then a table and one
 // "bench: NAME VALUE UNIT" line per figure for scripts.
 // Usage: bench-driver --dist DIR --traced EXE --reference EXE --probe EXE
+//        [--windows-dist DIR --windows-reference EXE]
 //        [--runs N] [--seconds S] [--clicks N] [--launches N]
-//        [--only ttff,load,pacing,panel,game] [--keep] [--verbose]
+//        [--only ttff,load,pacing,panel,game,windows] [--keep] [--verbose]
+// The Windows figures are taken when the Windows builds are named.
 // --keep leaves the work folder (logs, frame trace) in place and names it;
 // --verbose lists every sample on standard error.
 #include <png.h>
@@ -297,6 +299,18 @@ void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launc
   }
 }
 
+// The Windows builds, when named, on the same Xvfb after the Linux figures.
+void MeasureWindows(const Options& options, const Xvfb& x, const Scene& scene,
+                    const fs::path& work, Figures& figures) {
+  const auto dist = options.paths.find("--windows-dist");
+  const auto reference = options.paths.find("--windows-reference");
+  if (dist == options.paths.end() || reference == options.paths.end() || !options.Wants("windows"))
+    return;
+  figures.windowsAsked = true;
+  figures.windows = MeasureWindowsFigures({dist->second, reference->second}, x, scene, work,
+                                          options.runs, options.seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +341,7 @@ int main(int argc, char** argv) {
   figures.display = x.name();
   figures.loadBefore = LoadAverage();
   MeasureFigures(options, x, MakeLaunches(temp.path(), program, x.name()), watch, figures);
+  MeasureWindows(options, x, watch.scene, temp.path(), figures);
   figures.loadAfter = LoadAverage();
   return PrintReport(figures) ? 0 : 1;
 }

@@ -69,6 +69,26 @@ std::string Format(const char* format, double value, const std::string& unit) {
   return unit.empty() || unit == "%" ? std::string(text) + unit : std::string(text) + " " + unit;
 }
 
+// The Windows builds under Wine, against the Windows reference: Wine's
+// start is in both times, so the start-up target allows a little more.
+void AddWindowsRows(const std::optional<WindowsFigures>& w, std::vector<Row>& rows) {
+  const auto idle = [](const std::optional<LoadFigures>& l) { return l ? l->idleCpu : NAN; };
+  const auto peakMib = [](const std::optional<LoadFigures>& l) {
+    return l ? static_cast<double>(l->peakKb) / 1024 : NAN;
+  };
+  const int runs = w ? w->runs : 0;
+  rows.push_back({"windows_time_to_first_frame",
+                  "Windows/Wine: time to first frame, median of " + std::to_string(runs), "ms",
+                  "%.1f", w ? Median(w->ttffMenu) : NAN, w ? Median(w->ttffReference) : NAN,
+                  Target::kRatioAtMost, 1.15, "<= 1.15 x reference"});
+  rows.push_back({"windows_idle_cpu", "Windows/Wine: idle CPU, pointer still", "cpu_s/s", "%.4f",
+                  idle(w ? w->menuLoad : std::nullopt), idle(w ? w->referenceLoad : std::nullopt),
+                  Target::kRatioAtMost, 1.3, "<= 1.3 x reference"});
+  rows.push_back({"windows_peak_memory", "Windows/Wine: peak memory (VmHWM)", "MiB", "%.1f",
+                  peakMib(w ? w->menuLoad : std::nullopt),
+                  peakMib(w ? w->referenceLoad : std::nullopt), Target::kNone, 0, "reported"});
+}
+
 std::vector<Row> Rows(const Figures& f) {
   const auto load = [](const std::optional<LoadFigures>& l, double LoadFigures::*field) {
     return l ? (*l).*field : NAN;
@@ -115,6 +135,7 @@ std::vector<Row> Rows(const Figures& f) {
     rows.push_back({"click_to_game_max", "click to game, max", "ms", "%.1f", Max(f.game), NAN,
                     Target::kNone, 0, "reported"});
   }
+  if (f.windowsAsked) AddWindowsRows(f.windows, rows);
   return rows;
 }
 
@@ -161,6 +182,11 @@ void PrintTable(const Figures& f, const std::vector<Row>& rows) {
   if (f.gameRuns > 0) {
     std::printf("  click to game: %zu of %d launches started the probe game, min %.1f ms; 800 ms of it is the menu's wait\n",
                 f.game.size(), f.gameRuns, Min(f.game));
+  }
+  if (f.windows) {
+    std::printf("  Windows/Wine time to first frame, min..max: menu %.1f..%.1f ms, reference %.1f..%.1f ms\n",
+                Min(f.windows->ttffMenu), Max(f.windows->ttffMenu), Min(f.windows->ttffReference),
+                Max(f.windows->ttffReference));
   }
   std::printf("\n");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "measures.h"
+#include "windows_bench.h"
 
 namespace bench {
 
@@ -31,6 +32,8 @@ struct Figures {
   std::vector<double> panel;  // ms, one per click that brought its panel
   int gameRuns = 0;
   std::vector<double> game;  // ms, one per launch that started the probe
+  bool windowsAsked = false;
+  std::optional<WindowsFigures> windows;  // the Windows builds under Wine
 };
 
 // Prints the table and the lines. False when some figure could not be

@@ -1,0 +1,95 @@
+// Runs the Windows builds under Wine: a prefix made for this run, its
+// server kept up between the programs (so no start pays for it), every
+// program started as `wine <exe>`, which keeps the process the bench
+// started: its /proc figures are the Windows program's.
+#include "windows_bench.h"
+
+#include <cstdio>
+#include <string>
+
+namespace bench {
+namespace {
+
+constexpr int kPrefixTimeoutMs = 180000;  // wineboot on a busy machine
+
+struct Wine {
+  std::vector<std::string> env;
+  fs::path log;
+
+  // Runs a Wine tool to its end; false when it failed or hung.
+  bool Run(const std::vector<std::string>& argv) const {
+    Child child(argv, env, log);
+    return child.started() && child.WaitForExit(kPrefixTimeoutMs);
+  }
+  Launch Start(const std::vector<std::string>& argv, const fs::path& programLog) const {
+    std::vector<std::string> wine{"wine"};
+    wine.insert(wine.end(), argv.begin(), argv.end());
+    return {wine, env, programLog};
+  }
+};
+
+// Stops the prefix's server, which -p keeps up, however the run ends.
+struct KeptServer {
+  const Wine& wine;
+  ~KeptServer() { wine.Run({"wineserver", "-k"}); }
+};
+
+// Drive Z: is the host's root in every Wine prefix.
+std::string WindowsPath(const fs::path& path) {
+  std::string text = "Z:" + path.string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+bool StageWindowsProgram(const WindowsBuild& build, const fs::path& program) {
+  std::error_code error;
+  fs::copy(build.dist, program, fs::copy_options::recursive, error);
+  if (!error) fs::copy_file(build.reference, program / "bench-reference.exe", error);
+  return !error;
+}
+
+void Progress(const char* what) {
+  std::fprintf(stderr, "[bench] Windows under Wine: %s\n", what);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, const Xvfb& x,
+                                                    const Scene& scene, const fs::path& work,
+                                                    int runs, double seconds) {
+  const fs::path program = work / "program-windows";
+  if (!StageWindowsProgram(build, program)) return std::nullopt;
+  const Wine wine{{"DISPLAY=" + x.name(), "WINEPREFIX=" + (work / "wineprefix").string(),
+                   "WINEDEBUG=-all"},
+                  work / "wine.log"};
+  Progress("making a Wine prefix");
+  if (!wine.Run({"wineboot", "-i"}) || !wine.Run({"wineserver", "-p"})) return std::nullopt;
+  const KeptServer server{wine};
+  const Launch menu = wine.Start({WindowsPath(program / "pocket-pastimes.exe")}, work / "menu-windows.log");
+  const Launch reference = wine.Start(
+      {WindowsPath(program / "bench-reference.exe"), WindowsPath(program / "menu/splash1.png")},
+      work / "reference-windows.log");
+  WindowsFigures figures;
+  Progress("time to first frame");
+  // Unrecorded: Wine's first start in a new prefix finishes setting it up.
+  TimeToFirstFrame(x, menu, scene);
+  TimeToFirstFrame(x, reference, scene);
+  for (int run = 0; run < runs; ++run) {
+    const bool menuFirst = run % 2 == 0;
+    const auto first = TimeToFirstFrame(x, menuFirst ? menu : reference, scene);
+    const auto second = TimeToFirstFrame(x, menuFirst ? reference : menu, scene);
+    if (first) (menuFirst ? figures.ttffMenu : figures.ttffReference).push_back(*first);
+    if (second) (menuFirst ? figures.ttffReference : figures.ttffMenu).push_back(*second);
+  }
+  figures.runs = runs;
+  Progress("CPU and memory: reference");
+  figures.referenceLoad = MeasureLoad(x, reference, scene, seconds);
+  Progress("CPU and memory: menu");
+  figures.menuLoad = MeasureLoad(x, menu, scene, seconds);
+  return figures;
+}
+
+}  // namespace bench
