@@ -84,9 +84,12 @@ test-sanitize: deps
 
 # As root (through sudo otherwise); the root is kept for a day under
 # /var/cache/pocket-pastimes. See scripts/test-fresh.
+# FRESH_TARGET=test-windows runs that target there instead.
+FRESH_TARGET ?= test
+
 test-fresh:
 	@scripts/install-deps --fresh
-	scripts/test-fresh
+	scripts/test-fresh $(FRESH_TARGET)
 
 # One fuzzer at a time; new inputs collect in build-fuzz/corpus, findings in
 # build-fuzz/findings (see tests/fuzz/README.md).

@@ -3,6 +3,8 @@
 // may watch each present. The program paces through platform/window.h.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 // Restarts the 60 Hz schedule from now: the first deadline is one frame later.
@@ -17,5 +19,8 @@ void SetPresentObserver(void (*observer)());
 // one place where the window may change what frames are drawn into. Null
 // (the default, and after the window closes) calls nothing.
 void SetFrameEdgeHandler(void (*handler)());
+
+// How many frames have come to their end since the program started.
+std::uint64_t FramesEnded();
 
 }  // namespace platform

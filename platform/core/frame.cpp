@@ -14,6 +14,7 @@ struct FrameClock {
   FramePacer pacer;
   void (*presentObserver)() = nullptr;
   void (*edgeHandler)() = nullptr;
+  std::uint64_t framesEnded = 0;
 };
 
 // Constant-initialised, so a present observer set from another file's static
@@ -34,11 +35,14 @@ void SetPresentObserver(void (*observer)()) { frameClock.presentObserver = obser
 
 void SetFrameEdgeHandler(void (*handler)()) { frameClock.edgeHandler = handler; }
 
+std::uint64_t FramesEnded() { return frameClock.framesEnded; }
+
 // The frame is finished before the wait, so what happens at the deadline is
 // only showing it. A frame that looks like the one on the screen is paced
 // and not shown. The window's changes come first, so that the frame just
 // drawn is finished at the window's new size.
 void PaceAndPresent() {
+  ++frameClock.framesEnded;
   if (frameClock.edgeHandler) frameClock.edgeHandler();
   const bool changed = FinishDrawingTarget();
   WaitForDeadline();

@@ -1,10 +1,11 @@
-// The event pump: SDL's events, read at most once per millisecond, fed into
+// The event pump: SDL's events, read once per frame, fed into
 // the input state as key, button, pointer, focus and close messages, and the
 // game controllers' events into the merged pad state.
 #include <SDL.h>
 
 #include <cstdint>
 
+#include "platform/backend/frame_clock.h"
 #include "platform/backend/input_feed.h"
 #include "platform/core/gamepad.h"
 #include "platform/core/keymap.h"
@@ -16,8 +17,12 @@
 namespace platform {
 namespace {
 
+// Past this long without a frame's end the messages are read again anyway.
+constexpr std::uint64_t kPumpIntervalOutsideFramesMs = 16;
+
 struct PumpState {
-  std::uint64_t lastPumpMs = ~std::uint64_t{0};
+  std::uint64_t lastPumpMs = 0;
+  std::uint64_t lastPumpFrame = ~std::uint64_t{0};
   // Where the pointer was on the screen when the window opened, and whether
   // it has moved since.
   int startPointerX = 0;
@@ -142,13 +147,18 @@ void StartPumping() {
 }
 
 // Every input query processes the window's messages first, and one pass of
-// the menu makes some thirty queries. Asking the X server costs a few system
-// calls even when nothing is waiting, so messages are read at most once per
-// millisecond of the clock: queries made within the same millisecond answer
-// from the same messages, as they would had they been made at once.
+// the menu makes some thirty queries. Asking the window system costs system
+// calls even when nothing is waiting (on Windows a round trip to the system's
+// message server too), so messages are read once per frame, at the first
+// query after a frame's end: a pass's input step and its drawing answer from
+// the same messages, as they would had they been made at once. Outside the
+// frame loop (before the first frame ends, say) they are read again once a
+// frame's time has passed.
 void PumpEvents() {
   const std::uint64_t now = NowMs();
-  if (now == pump.lastPumpMs) return;
+  const std::uint64_t frame = FramesEnded();
+  if (frame == pump.lastPumpFrame && now - pump.lastPumpMs < kPumpIntervalOutsideFramesMs) return;
+  pump.lastPumpFrame = frame;
   pump.lastPumpMs = now;
   // SDL's controller support takes some 3 ms to start: the first frame does
   // not wait for it. Pads already plugged in then arrive as if plugged in.
