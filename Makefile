@@ -12,6 +12,8 @@
 # make windows-deps  the toolchain, Wine and NSIS, and the Windows build's
 #               libraries from Debian's source packages (built once, then cached)
 # make windows  the Windows program folder in build-windows/dist (mingw-w64)
+# make package-windows  build for Windows in Release and make the zip and the
+#               installer (build-windows-package/packages/)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -47,7 +49,7 @@ package: deps
 	cd build-package && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) build-release build-package build-sanitize build-fuzz build-windows
+	rm -rf $(BUILD_DIR) build-release build-package build-sanitize build-fuzz build-windows build-windows-package
 
 # The sanitizers are gcc's own. Leaks of third-party libraries are suppressed
 # by library name in tests/sanitize/lsan.supp; never ours. Every report, from
@@ -128,3 +130,19 @@ windows: windows-deps
 
 test-windows-unit: windows
 	cd $(WINDOWS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Windows packages from a Release cross build of their own:
+# pocket-pastimes-<version>-win64.zip (the program folder) and
+# pocket-pastimes-<version>-setup.exe (NSIS) in WINDOWS_PACKAGES. The
+# installer test (ctest label windows, in the Linux build) finds them through
+# POCKET_WINDOWS_PACKAGES=$(WINDOWS_PACKAGES).
+WINDOWS_PACKAGE_DIR ?= build-windows-package
+WINDOWS_PACKAGES = $(CURDIR)/$(WINDOWS_PACKAGE_DIR)/packages
+
+.PHONY: package-windows
+
+package-windows: windows-deps
+	cmake -S . -B $(WINDOWS_PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DPOCKET_BUILD_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DPOCKET_WINDOWS_DEPS=$(WINDOWS_DEPS)
+	cmake --build $(WINDOWS_PACKAGE_DIR) -j $(JOBS)
+	cmake --build $(WINDOWS_PACKAGE_DIR) --target package_windows
