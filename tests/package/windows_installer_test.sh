@@ -175,6 +175,33 @@ for licence in LICENSE fallback-font-LICENSE.txt menu/trebucbd-LICENSE.txt \
   fi
 done
 
+# Every program imports Windows' own DLLs only (its libraries are inside it).
+system_dlls=" advapi32 cfgmgr32 comctl32 comdlg32 dwmapi gdi32 hid imm32 kernel32 msvcrt ole32 "
+system_dlls="$system_dlls oleaut32 opengl32 setupapi shell32 shlwapi user32 uxtheme version winmm ws2_32 "
+find "$program_dir" -name '*.exe' ! -name uninstall.exe | while read -r program; do
+  x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r' |
+    tr 'A-Z' 'a-z' | sed 's/\.dll$//' | while read -r dll; do
+    case "$system_dlls" in
+      *" $dll "*) ;;
+      *) echo "FAIL: ${program#"$program_dir"/} imports $dll.dll, not part of Windows" ;;
+    esac
+  done
+done >"$work/imports.txt"
+if grep FAIL "$work/imports.txt" >&2; then failed=1; fi
+
+# The menu's resources: the icon in its seven sizes, the version and the
+# manifest (each monitor's density, UTF-8 narrow calls, Common Controls 6).
+x86_64-w64-mingw32-windres -i "$program_dir/pocket-pastimes.exe" -O rc -o "$work/resources.rc" ||
+  fail "windres cannot read the menu's resources"
+for resource in '3 /\* RT_ICON \*/|7' '1 14 /\* RT_GROUP_ICON \*/|1' '1 24 /\* RT_MANIFEST \*/|1' \
+  "VALUE \"ProductName\", \"$product\"|1" "VALUE \"ProductVersion\", \"$version\"|1" \
+  'VALUE "OriginalFilename", "pocket-pastimes.exe"|1' '>PerMonitorV2, PerMonitor<|1' \
+  '>UTF-8</activeCodePage>|1' 'Microsoft.Windows.Common-Controls|1'; do
+  pattern=${resource%|*}
+  [ "$(grep -c -e "$pattern" "$work/resources.rc")" -eq "${resource##*|}" ] ||
+    fail "the menu's resources hold $(grep -c -e "$pattern" "$work/resources.rc") of \"$pattern\", not ${resource##*|}"
+done
+
 # The zip: one folder holding exactly the installed files, byte for byte.
 mkdir "$work/zip"
 (cd "$work/zip" && "$cmake" -E tar xf "$zip") || die "cannot unpack $zip"
