@@ -95,7 +95,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\PocketPastimes'
 
 # ---- Helpers -------------------------------------------------------------------
 
-install() { # arguments for the installer
+run_installer() { # arguments for the installer
   wine "$installer" "$@" >"$work/install.log" 2>&1 || die "the installer ($*) ended with $?"
   [ -f "$program_dir/pocket-pastimes.exe" ] || die "the installer ($*) put no pocket-pastimes.exe in Program Files"
 }
@@ -140,7 +140,7 @@ check_link() { # link, what it is
 
 # The uninstaller copies itself away and returns at once; its last steps
 # are deleting itself and the uninstall key, so those say it has finished.
-uninstall() {
+run_uninstaller() {
   wine "$program_dir/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller ended with $?"
   tries=0
   while [ -e "$program_dir/uninstall.exe" ]; do
@@ -159,7 +159,7 @@ uninstall() {
 
 # ---- Silent install: no desktop shortcut --------------------------------------
 
-install /S
+run_installer /S
 check_key
 check_link "$start_link" "Start-menu link"
 [ ! -e "$desktop_link" ] || fail "a silent install without /DESKTOP made a desktop shortcut"
@@ -180,7 +180,7 @@ system_dlls=" advapi32 cfgmgr32 comctl32 comdlg32 dwmapi gdi32 hid imm32 kernel3
 system_dlls="$system_dlls oleaut32 opengl32 setupapi shell32 shlwapi user32 uxtheme version winmm ws2_32 "
 find "$program_dir" -name '*.exe' ! -name uninstall.exe | while read -r program; do
   x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r' |
-    tr 'A-Z' 'a-z' | sed 's/\.dll$//' | while read -r dll; do
+    tr '[:upper:]' '[:lower:]' | sed 's/\.dll$//' | while read -r dll; do
     case "$system_dlls" in
       *" $dll "*) ;;
       *) echo "FAIL: ${program#"$program_dir"/} imports $dll.dll, not part of Windows" ;;
@@ -226,19 +226,19 @@ wait "$program_pid" || status=$?
 # Someone else's shortcut of the same name: not ours to remove.
 mkdir -p "$(dirname "$desktop_link")"
 cp "$start_link" "$desktop_link"
-uninstall
+run_uninstaller
 [ ! -e "$program_dir" ] || fail "left in Program Files: $(cd "$program_dir" && find . | sort)"
 [ -f "$desktop_link" ] || fail "the uninstaller removed a desktop shortcut it had not made"
 rm -f "$desktop_link"
 
 # ---- Silent install with the desktop shortcut ---------------------------------
 
-install /S /DESKTOP
+run_installer /S /DESKTOP
 check_link "$desktop_link" "desktop shortcut"
 key_present && [ "$(key_value DesktopShortcut)" = 0x1 ] || fail "the key does not record the desktop shortcut"
 # A player's own file in the program folder: it stays, with the folders it is in.
 echo "high score" >"$program_dir/games/viking/scores.txt"
-uninstall
+run_uninstaller
 [ ! -e "$desktop_link" ] || fail "the desktop shortcut is still there after uninstalling"
 if [ ! -d "$program_dir" ]; then
   fail "the uninstaller removed the player's scores.txt with the program folder"
