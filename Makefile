@@ -7,11 +7,13 @@
 # make test-sanitize  every test under AddressSanitizer, UBSan and LeakSanitizer
 # make fuzz     fuzz the picture and font loaders, FUZZ_SECONDS each
 # make soak     run the menu for SOAK_FRAMES frames under Xvfb and report its memory
-# make test-fresh  make test and make run from the committed HEAD in a new
+# make test-fresh  make test and make run (or FRESH_TARGET) from the committed HEAD in a new
 #               minimal Debian root, as on a machine that has nothing yet
 # make windows-deps  the toolchain, Wine and NSIS, and the Windows build's
 #               libraries from Debian's source packages (built once, then cached)
 # make windows  the Windows program folder in build-windows/dist (mingw-w64)
+# make package-windows  build for Windows in Release and make the zip and the
+#               installer (build-windows-release/packages/)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -32,14 +34,11 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The Windows figures come from build-windows-release, run under Wine.
-bench: deps windows-deps
-	cmake -S . -B build-windows-release -DCMAKE_BUILD_TYPE=Release -DPOCKET_BUILD_TESTS=OFF \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DPOCKET_WINDOWS_DEPS=$(WINDOWS_DEPS)
-	cmake --build build-windows-release -j $(JOBS)
-	cmake --build build-windows-release -j $(JOBS) --target bench-reference
+# The Windows figures come from build-windows-release (below), run under Wine.
+bench: deps windows-release
+	cmake --build $(WINDOWS_RELEASE_DIR) -j $(JOBS) --target bench-reference
 	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release \
-	  -DPOCKET_BENCH_WINDOWS_BUILD=$(CURDIR)/build-windows-release
+	  -DPOCKET_BENCH_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_RELEASE_DIR)
 	cmake --build build-release -j $(JOBS)
 	cmake --build build-release --target bench
 
@@ -138,3 +137,20 @@ windows: windows-deps
 
 test-windows-unit: windows
 	cd $(WINDOWS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Windows program in Release, tests off, in build-windows-release: what
+# the packages hold and what the bench measures under Wine.
+WINDOWS_RELEASE_DIR ?= build-windows-release
+
+.PHONY: windows-release package-windows
+
+windows-release: windows-deps
+	cmake -S . -B $(WINDOWS_RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPOCKET_BUILD_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DPOCKET_WINDOWS_DEPS=$(WINDOWS_DEPS)
+	cmake --build $(WINDOWS_RELEASE_DIR) -j $(JOBS)
+
+# pocket-pastimes-<version>-win64.zip (the program folder) and
+# pocket-pastimes-<version>-setup.exe (NSIS) in build-windows-release/packages.
+# (make test-windows makes them from its own build, for the installer test.)
+package-windows: windows-release
+	cmake --build $(WINDOWS_RELEASE_DIR) --target package_windows

@@ -6,7 +6,8 @@
 //
 //   window_check TITLE WM_CLASS ICON.png BACKGROUND.png X Y [FONT]
 //
-// ICON.png is what the task bar must show; BACKGROUND.png is the picture
+// ICON.png is what the task bar must show, or "-" where the window system
+// and not the program decides it (Wine); BACKGROUND.png is the picture
 // expected on screen at window point (X, Y); FONT is the font file the menu
 // must be drawing with.
 #include <X11/Xatom.h>
@@ -199,11 +200,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string title = argv[1];
-  const platform::Picture icon = platform::LoadPicture(argv[3], 0);
+  const bool checkIcon = std::string(argv[3]) != "-";
+  const platform::Picture icon = checkIcon ? platform::LoadPicture(argv[3], 0) : nullptr;
   const platform::Picture background = platform::LoadPicture(argv[4], 0);
   const int x = std::atoi(argv[5]);
   const int y = std::atoi(argv[6]);
-  if (!icon || !background) {
+  if ((checkIcon && !icon) || !background) {
     std::fprintf(stderr, "window_check: cannot read %s or %s\n", argv[3], argv[4]);
     return 2;
   }
@@ -223,7 +225,7 @@ int main(int argc, char** argv) {
     Fail("no window titled \"" + title + "\" appeared");
   } else {
     CheckClass(display, window, argv[2]);
-    CheckIcon(display, window, icon);
+    if (checkIcon) CheckIcon(display, window, icon);
     CheckBackground(display, window, background, x, y);
     if (argc == 8) CheckHeadingFont(display, window, argv[7]);
     EndWithEscape(display, title);

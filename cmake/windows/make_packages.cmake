@@ -1,0 +1,117 @@
+# Makes the Windows packages from the staged program folder (run by the
+# package_windows target, see packaging.cmake): a copy of the folder with its
+# .exe files stripped, zipped as pocket-pastimes-<version>-win64.zip, and
+# the NSIS installer pocket-pastimes-<version>-setup.exe built from the same
+# copy. The installer script (installer.nsi) gets the lists of what to
+# install and what to remove, written here from the copy, so that its
+# uninstaller deletes exactly the files it put there.
+foreach(variable DIST WORK OUT VERSION VERSION_QUAD PRODUCT PUBLISHER COPYRIGHT ICON STRIP MAKENSIS NSI)
+  if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
+    message(FATAL_ERROR "make_packages.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+if(NOT EXISTS ${MAKENSIS})
+  message(FATAL_ERROR "makensis is not installed (scripts/install-deps --windows installs NSIS)")
+endif()
+
+set(top pocket-pastimes-${VERSION}-win64)
+set(folder ${WORK}/${top})
+set(zip ${OUT}/${top}.zip)
+set(installer ${OUT}/pocket-pastimes-${VERSION}-setup.exe)
+
+# The program folder as staged, its PE files (MZ) stripped of symbols and
+# debugging sections as a Debian package's are.
+function(copy_and_strip)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${folder} ${OUT})
+  file(COPY ${DIST}/ DESTINATION ${folder})
+  file(GLOB_RECURSE files LIST_DIRECTORIES false ${folder}/*)
+  foreach(file IN LISTS files)
+    file(READ ${file} magic LIMIT 2 HEX)
+    if(magic STREQUAL "4d5a")
+      execute_process(COMMAND ${STRIP} --strip-all ${file} RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "could not strip ${file}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+function(make_zip)
+  file(REMOVE ${zip})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${top}
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not write ${zip}")
+  endif()
+endfunction()
+
+# A path below the program folder as NSIS spells it under $INSTDIR. Names
+# with NSIS's quote or variable characters would need escaping; ours have
+# none, and a new one that does stops the build rather than install wrongly.
+function(nsis_path relative out)
+  if(relative MATCHES "[\"$`]")
+    message(FATAL_ERROR "\"${relative}\" has a character the installer script would misread")
+  endif()
+  string(REPLACE "/" "\\" relative "${relative}")
+  set(${out} "$INSTDIR\\${relative}" PARENT_SCOPE)
+endfunction()
+
+# install.nsh: each folder's SetOutPath and its File lines; uninstall.nsh:
+# a Delete for every file, then an RMDir (never /r) for every folder, the
+# deepest first. Sets size_kb, the installed size for Apps & features.
+function(write_file_lists)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/*)
+  file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
+  list(REMOVE_ITEM folders ${files})
+  list(SORT files)
+  list(SORT folders)
+  set(install "SetOutPath \"$INSTDIR\"\n")
+  set(uninstall "")
+  set(bytes 0)
+  foreach(directory "" ${folders})
+    if(directory)
+      nsis_path("${directory}" target)
+      string(APPEND install "SetOutPath \"${target}\"\n")
+    endif()
+    foreach(file IN LISTS files)
+      get_filename_component(parent "${file}" DIRECTORY)
+      if(parent STREQUAL directory)
+        nsis_path("${file}" target)
+        string(APPEND install "File \"${folder}/${file}\"\n")
+        string(APPEND uninstall "Delete \"${target}\"\n")
+        file(SIZE ${folder}/${file} size)
+        math(EXPR bytes "${bytes} + ${size}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REVERSE folders)  # in sorted order a folder comes before its own folders
+  foreach(directory IN LISTS folders)
+    nsis_path("${directory}" target)
+    string(APPEND uninstall "RMDir \"${target}\"\n")
+  endforeach()
+  file(WRITE ${WORK}/install.nsh "${install}")
+  file(WRITE ${WORK}/uninstall.nsh "${uninstall}")
+  math(EXPR kb "(${bytes} + 1023) / 1024")
+  set(size_kb ${kb} PARENT_SCOPE)
+endfunction()
+
+function(make_installer)
+  file(REMOVE ${installer})
+  execute_process(COMMAND ${MAKENSIS} -V2 -NOCD
+      -DVERSION=${VERSION} -DVERSION_QUAD=${VERSION_QUAD} "-DPRODUCT=${PRODUCT}"
+      "-DPUBLISHER=${PUBLISHER}" "-DCOPYRIGHT=${COPYRIGHT}" -DICON=${ICON}
+      -DFOLDER=${folder} -DLISTS=${WORK} -DSIZE_KB=${size_kb} -DOUTFILE=${installer}
+      ${NSI}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "makensis could not build ${installer}")
+  endif()
+endfunction()
+
+copy_and_strip()
+make_zip()
+write_file_lists()
+make_installer()
+message(STATUS "Wrote ${zip}")
+message(STATUS "Wrote ${installer}")
