@@ -1,6 +1,6 @@
 # make        build and stage the program folder in build/dist
 # make run    build and start the menu
-# make test   build and run every test
+# make test   build and run every test but the Windows build's
 # make bench  build in Release and run the benchmarks
 # make art    redraw the menu pictures from assets/art
 # make package  build in Release and make the .deb and .tar.gz (build-package/packages/)
@@ -12,6 +12,7 @@
 # make windows-deps  the toolchain, Wine and NSIS, and the Windows build's
 #               libraries from Debian's source packages (built once, then cached)
 # make windows  the Windows program folder in build-windows/dist (mingw-w64)
+# make test-windows  its unit tests and its end-to-end tests under Wine
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -29,8 +30,9 @@ build: deps
 run: build
 	$(BUILD_DIR)/dist/pocket-pastimes
 
+# The tests labelled windows need the Windows build: make test-windows.
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE windows
 
 bench: deps
 	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
@@ -116,10 +118,13 @@ windows-deps:
 
 # The Windows build in build-windows/: the program folder staged in
 # build-windows/dist as build/dist is, cross-built with mingw-w64 against the
-# libraries above. `make test-windows-unit` runs its unit tests under Wine.
+# libraries above. `make test-windows-unit` runs its unit tests under Wine;
+# `make test-windows` those and then every test of the Linux tree labelled
+# windows, which drive that build under Wine (one at a time: each starts
+# Wine's services of its own).
 WINDOWS_BUILD_DIR ?= build-windows
 
-.PHONY: windows test-windows-unit
+.PHONY: windows test-windows-unit test-windows
 
 windows: windows-deps
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -128,3 +133,7 @@ windows: windows-deps
 
 test-windows-unit: windows
 	cd $(WINDOWS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-windows: test-windows-unit build
+	cd $(BUILD_DIR) && POCKET_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD_DIR)) \
+	  ctest --output-on-failure -L windows
