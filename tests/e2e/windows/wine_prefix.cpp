@@ -33,7 +33,10 @@ int RunInPrefix(const fs::path& prefix, const std::vector<std::string>& argv,
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> WineEnvironment(const fs::path& prefix) {
-  return {{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "-all"}};
+  // winemenubuilder would write menu entries and file types into the
+  // person's own home.
+  return {{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "-all"},
+          {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}};
 }
 
 std::string CreateWinePrefix(const fs::path& prefix) {
