@@ -1,7 +1,8 @@
 // End-to-end harness: a private Xvfb per test, a throw-away copy of the staged
-// program folder, the program as a child process, and the X11 side of things
-// (finding windows, reading screen pixels, XTest input), over tests/support.
-// It knows nothing of the menu's layout; the tests hold that knowledge.
+// program folder (of this build, or of the Windows build run through Wine),
+// the program as a child process, and the X11 side of things (finding
+// windows, reading screen pixels, XTest input), over tests/support. It knows
+// nothing of the menu's layout; the tests hold that knowledge.
 #pragma once
 
 #include <gtest/gtest.h>
