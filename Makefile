@@ -1,6 +1,6 @@
 # make        build and stage the program folder in build/dist
 # make run    build and start the menu
-# make test   build and run every test
+# make test   build and run every test but the Windows build's
 # make bench  build in Release and run the benchmarks
 # make art    redraw the menu pictures from assets/art
 # make package  build in Release and make the .deb and .tar.gz (build-package/packages/)
@@ -14,6 +14,8 @@
 # make windows  the Windows program folder in build-windows/dist (mingw-w64)
 # make package-windows  build for Windows in Release and make the zip and the
 #               installer (build-windows-release/packages/)
+# make test-windows  the Windows build's unit tests, end-to-end tests and
+#               installer test under Wine
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -31,8 +33,9 @@ build: deps
 run: build
 	$(BUILD_DIR)/dist/pocket-pastimes
 
+# The tests labelled windows need the Windows build: make test-windows.
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE windows
 
 # The Windows figures come from build-windows-release (below), run under Wine.
 bench: deps windows-release
@@ -125,10 +128,13 @@ windows-deps:
 
 # The Windows build in build-windows/: the program folder staged in
 # build-windows/dist as build/dist is, cross-built with mingw-w64 against the
-# libraries above. `make test-windows-unit` runs its unit tests under Wine.
+# libraries above. `make test-windows-unit` runs its unit tests under Wine;
+# `make test-windows` those and then every test of the Linux tree labelled
+# windows, which drive that build under Wine (one at a time: each starts
+# Wine's services of its own).
 WINDOWS_BUILD_DIR ?= build-windows
 
-.PHONY: windows test-windows-unit
+.PHONY: windows test-windows-unit test-windows
 
 windows: windows-deps
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -154,3 +160,13 @@ windows-release: windows-deps
 # (make test-windows makes them from its own build, for the installer test.)
 package-windows: windows-release
 	cmake --build $(WINDOWS_RELEASE_DIR) --target package_windows
+
+# The Windows build's tests: its unit tests under Wine, then every test
+# labelled windows in the Linux build (the end-to-end tests driving the
+# Windows program under Wine, the installer test), with the packages made
+# from the same build.
+test-windows: test-windows-unit build
+	cmake --build $(WINDOWS_BUILD_DIR) --target package_windows
+	cd $(BUILD_DIR) && POCKET_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD_DIR)) \
+	  POCKET_WINDOWS_PACKAGES=$(abspath $(WINDOWS_BUILD_DIR))/packages \
+	  ctest --output-on-failure -L windows

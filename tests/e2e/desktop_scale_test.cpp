@@ -141,7 +141,6 @@ std::vector<std::pair<int, int>> WhereTheArtIsItsOwn(const RgbImage& art, const 
 
 // The panel's centre row.
 constexpr int kPanelY = 228;
-constexpr int kLaunchClickY = 540;
 
 class DoubleScaleTest : public DoubleDensityTest {
  protected:

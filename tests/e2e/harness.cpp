@@ -106,10 +106,16 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-StagedProgram::StagedProgram(const fs::path& parent) : dir_(parent / "program") {
-  const fs::path built = POCKET_DIST_DIR;
-  if (!fs::exists(built / "pocket-pastimes")) {
-    throw std::runtime_error(built.string() + " holds no pocket-pastimes: build the program first");
+ProgramBuild LinuxBuild() {
+  return {POCKET_DIST_DIR, "pocket-pastimes", E2E_PROBE_GAME, "program", {}, {}};
+}
+
+StagedProgram::StagedProgram(const fs::path& parent, ProgramBuild build)
+    : build_(std::move(build)), dir_(parent / build_.folderName) {
+  const fs::path& built = build_.distDir;
+  if (!fs::exists(built / build_.executable)) {
+    throw std::runtime_error(built.string() + " holds no " + build_.executable +
+                             ": build the program first");
   }
   // copy_file keeps permission bits, so the executables stay executable.
   fs::copy(built, dir_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
@@ -133,7 +139,7 @@ void StagedProgram::TruncateFile(const fs::path& relative, std::uintmax_t size) 
 void StagedProgram::InstallProbeGame(const std::string& dir, const std::string& exe) const {
   const fs::path target = dir_ / "games" / dir / exe;
   fs::create_directories(target.parent_path());
-  fs::copy_file(E2E_PROBE_GAME, target, fs::copy_options::overwrite_existing);
+  fs::copy_file(build_.probeGame, target, fs::copy_options::overwrite_existing);
   fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
 }
@@ -264,9 +270,13 @@ Program::Program(const fs::path& executable, const ProgramOptions& options, cons
   const std::string argv0 = options.argv0.empty() ? executable.string() : options.argv0;
   // A shell's `exec` does the PATH search with the child's own PATH, as a
   // person's shell would, and leaves argv[0] the bare name.
-  const std::vector<std::string> argv =
+  std::vector<std::string> argv =
       options.searchPath ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\"", argv0}
                          : std::vector<std::string>{argv0};
+  if (!options.runner.empty()) {
+    argv = options.runner;
+    argv.push_back(executable.string());
+  }
   child_ = std::make_unique<support::Child>(argv, run);
 }
 
@@ -459,6 +469,7 @@ std::optional<ProbeRecord> ParseProbeRecord(const std::string& text) {
     if (key == "pid") record.pid = std::stoi(value);
     if (key == "cwd") record.cwd = value;
     if (key == "argv") record.argv.push_back(value);
+    if (key == "cmdline") record.commandLine = value;
     if (key == "session_leader") record.sessionLeader = value == "yes";
     if (key == "fds") {
       std::istringstream list(value);
@@ -497,7 +508,7 @@ void E2eTest::SetUp() {
   ASSERT_FALSE(temp().empty()) << "cannot make a scratch folder";
   xvfb_ = std::make_unique<Xvfb>(temp() / "xvfb.log", XvfbScreen());
   ASSERT_TRUE(xvfb_->ok()) << xvfb_->error();
-  stage_ = std::make_unique<StagedProgram>(temp());
+  stage_ = std::make_unique<StagedProgram>(temp(), Build());
   elsewhere_ = temp() / "elsewhere";
   fs::create_directories(elsewhere_);
   binDir_ = temp() / "bin";
@@ -552,11 +563,15 @@ ProgramOptions E2eTest::DefaultOptions() const {
   return options;
 }
 
-Program& E2eTest::StartProgram(const ProgramOptions& options) {
+Program& E2eTest::StartProgram(const ProgramOptions& options) { return StartProgram(*stage_, options); }
+
+Program& E2eTest::StartProgram(const StagedProgram& staged, ProgramOptions options) {
   program_.reset();
   const fs::path logDir = temp() / ("run" + std::to_string(++runs_));
   fs::create_directories(logDir);
-  program_ = std::make_unique<Program>(stage_->executable(), options, logDir);
+  if (options.runner.empty()) options.runner = staged.build().runner;
+  options.env.insert(options.env.begin(), staged.build().env.begin(), staged.build().env.end());
+  program_ = std::make_unique<Program>(staged.executable(), options, logDir);
   EXPECT_TRUE(program_->started()) << program_->error();
   return *program_;
 }

@@ -1,7 +1,8 @@
 // End-to-end harness: a private Xvfb per test, a throw-away copy of the staged
-// program folder, the program as a child process, and the X11 side of things
-// (finding windows, reading screen pixels, XTest input), over tests/support.
-// It knows nothing of the menu's layout; the tests hold that knowledge.
+// program folder (of this build, or of the Windows build run through Wine),
+// the program as a child process, and the X11 side of things (finding
+// windows, reading screen pixels, XTest input), over tests/support. It knows
+// nothing of the menu's layout; the tests hold that knowledge.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,14 +71,29 @@ std::string ReadFile(const fs::path& path);  // empty when missing
 std::vector<std::string> ReadLines(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);
 
+// Which build of the program a test runs, and how: the Linux build's folder
+// run directly, or the Windows build's run through Wine in a prefix of the
+// test's. Everything else the harness does is the same for both.
+struct ProgramBuild {
+  fs::path distDir;        // the staged program folder the build made
+  std::string executable;  // its file name in there
+  fs::path probeGame;      // the probe game built for the same system
+  std::string folderName;  // what the tests' copy of the folder is called
+  std::vector<std::string> runner;                        // put before the executable
+  std::vector<std::pair<std::string, std::string>> env;  // what the runner needs
+};
+// This tree's own build: build/dist and the probe game beside the tests.
+ProgramBuild LinuxBuild();
+
 // A private copy of the built program folder (executable, menu/, games/), so
 // a test may delete, break or replace any file in it.
 class StagedProgram {
  public:
-  // Copies the build's program folder into `parent`/program.
-  explicit StagedProgram(const fs::path& parent);
+  // Copies the build's program folder into `parent`/<build.folderName>.
+  explicit StagedProgram(const fs::path& parent, ProgramBuild build = LinuxBuild());
   const fs::path& dir() const { return dir_; }
-  fs::path executable() const { return dir_ / "pocket-pastimes"; }
+  const ProgramBuild& build() const { return build_; }
+  fs::path executable() const { return dir_ / build_.executable; }
 
   void RemoveFile(const fs::path& relative) const;
   void ReplaceFile(const fs::path& relative, const std::string& bytes) const;
@@ -87,6 +103,7 @@ class StagedProgram {
   void InstallProbeGame(const std::string& dir, const std::string& exe) const;
 
  private:
+  ProgramBuild build_;
   fs::path dir_;
 };
 
@@ -143,6 +160,9 @@ struct ProgramOptions {
   // is the path executed; empty means the absolute path of the executable.
   std::string argv0;
   bool searchPath = false;
+  // A command the executable is handed to (Wine, say); argv0 and searchPath
+  // then do not apply.
+  std::vector<std::string> runner;
 };
 
 // WaitForExit's value when the program had to be killed.
@@ -234,6 +254,7 @@ struct ProbeRecord {
   pid_t pid = 0;
   std::string cwd;
   std::vector<std::string> argv;
+  std::string commandLine;  // the whole line, where the system hands one over
   bool sessionLeader = false;
   std::vector<int> fds;
 };
@@ -261,6 +282,9 @@ class E2eTest : public ::testing::Test {
 
   // The Xvfb's screen; a fixture asks for another size by overriding it.
   virtual ScreenSize XvfbScreen() const { return {kScreenWidth, kScreenHeight}; }
+  // The build whose program folder is staged; the Linux one unless a
+  // fixture says otherwise.
+  virtual ProgramBuild Build() const { return LinuxBuild(); }
 
   // Sets the desktop's scale as desktops do: `Xft.dpi: <dpi>` merged into the
   // server's resources with xrdb (no preprocessor). Fails the test when xrdb
@@ -282,11 +306,16 @@ class E2eTest : public ::testing::Test {
   // when it could not be started.
   Program& StartProgram(const ProgramOptions& options);
   Program& StartProgram() { return StartProgram(DefaultOptions()); }
+  // Starts another staged program (of another build, say) the same way.
+  Program& StartProgram(const StagedProgram& staged, ProgramOptions options);
   Program& program() { return *program_; }
 
   // The menu's window, viewable; 0 (and a failure naming the program's
   // output) when it does not show up in time.
-  Window WaitForMenuWindow(Ms timeout = Ms(10000));
+  Window WaitForMenuWindow(Ms timeout);
+  Window WaitForMenuWindow() { return WaitForMenuWindow(MenuWindowTimeout()); }
+  // How long a program of this fixture's build takes at most to show it.
+  virtual Ms MenuWindowTimeout() const { return Ms(10000); }
 
   // Saves the whole screen under the failure folder; returns the path.
   std::string SaveScreenshot(const std::string& label) const;
@@ -298,7 +327,7 @@ class E2eTest : public ::testing::Test {
   // Waits until `window` has the input focus. Without a window manager SDL
   // gives its window the focus itself, and a focus change drops the clicks
   // and keys not yet acted on: input waits for it.
-  ::testing::AssertionResult AwaitFocus(Window window, Ms timeout = Ms(5000)) const;
+  virtual ::testing::AssertionResult AwaitFocus(Window window, Ms timeout = Ms(5000)) const;
 
   // A pixel of `window`, in window coordinates, as the screen shows it now.
   Rgb WindowPixel(Window window, int x, int y) const;

@@ -2,7 +2,6 @@
 // clearing a game, launching it (the waiting box, then the probe game's own
 // record of how it was started), sharing and opening help pages through the
 // stand-in opener.
-#include <cctype>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -21,16 +20,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEmptyX = 450;
 constexpr int kEmptyY = 560;
 
-// Inside the share button as drawn (x 165..314, y 453..482) and its test
-// area (x 132..331, y 448..495); the body point lies left of its text.
-constexpr int kShareX = 240;
-constexpr int kShareY = 470;
-constexpr int kShareBodyX = 175;
-constexpr int kShareBodyY = 468;
-
-// The launch button is drawn over x 140..339, rows 488..527 and tinted for
-// pointer rows 488..535, but a click launches only on rows 500..547.
-constexpr int kLaunchClickY = 540;
+// The launch button is tinted for pointer rows 488..535, one row more than
+// it is drawn over, though a click launches only on rows 500..547.
 constexpr int kLaunchTopRowY = 492;
 constexpr int kLaunchHoverY = 520;
 // A point of its body, left of "Launch Game!", and the same point of its picture.
@@ -61,24 +52,6 @@ Rgb Tinted(Rgb colour, Rgb tint) {
   return {Tinted(colour.r, tint.r), Tinted(colour.g, tint.g), Tinted(colour.b, tint.b)};
 }
 
-// A file: address for an absolute path: every byte but the unreserved
-// characters and "/" percent-encoded.
-std::string FileAddress(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string address = "file://";
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      address += c;
-    } else {
-      address += '%';
-      address += kHex[byte >> 4];
-      address += kHex[byte & 15];
-    }
-  }
-  return address;
-}
-
 class MenuActionsTest : public ProbeMenuTest {
  protected:
   ::testing::AssertionResult ClickAt(Window window, int x, int y) {
@@ -104,11 +77,6 @@ class MenuActionsTest : public ProbeMenuTest {
   // Waits for the opener's log to hold at least `count` calls.
   bool WaitForOpenerCalls(std::size_t count, Ms timeout = Ms(5000)) const {
     return WaitUntil([&] { return OpenerCalls().size() >= count; }, timeout, Ms(10));
-  }
-
-  std::string HelpAddressOf(int index) const {
-    return FileAddress(fs::canonical(stage().dir()).string()) + "/games/" + kGames[index].dir +
-           "/about.html";
   }
 };
 

@@ -36,8 +36,19 @@ constexpr int kPanelY = 228;
 constexpr int kProbeX = 240;
 constexpr int kProbeY = 200;
 
-// The launch button is centred on x = 240, as the panel is.
+// The launch button is centred on x = 240, as the panel is. It is drawn over
+// rows 488..527, but a click launches only on rows 500..547: this row lies
+// below the drawn button, in its click area.
 constexpr int kLaunchX = 240;
+constexpr int kLaunchClickY = 540;
+
+// The share button is drawn at 75 % over x 165..314, y 453..482 and reacts
+// over x 132..331, y 448..495: the first point lies inside both, the body
+// point left of its text.
+constexpr int kShareX = 240;
+constexpr int kShareY = 470;
+constexpr int kShareBodyX = 175;
+constexpr int kShareBodyY = 468;
 
 // The waiting box's inside.
 constexpr Rgb kBoxInside{16, 64, 16};

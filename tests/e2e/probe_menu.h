@@ -4,6 +4,7 @@
 // DoubleDensityTest's (scaled_frame.h).
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,26 @@ class ProbeMenuTest : public E2eTest {
   }
 
   std::vector<std::vector<std::string>> OpenerCalls() const { return ReadOpenerCalls(openerLog()); }
+
+  // What the desktop's opener is handed for game `index`'s help page: its
+  // file: address in the staged folder, every byte but the unreserved
+  // characters and "/" percent-encoded.
+  std::string HelpAddressOf(int index) const {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string path = fs::canonical(stage().dir()).string() + "/games/" + kGames[index].dir + "/about.html";
+    std::string address = "file://";
+    for (const char c : path) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+        address += c;
+      } else {
+        address += '%';
+        address += kHex[byte >> 4];
+        address += kHex[byte & 15];
+      }
+    }
+    return address;
+  }
 
  private:
   fs::path probeRecord_;

@@ -16,11 +16,6 @@ constexpr Ms kTintTimeout{2000};
 
 constexpr int kGameCount = 10;
 
-// The share button is drawn at 75 % over x 165..314, y 453..482; this point
-// of its body lies left of its text.
-constexpr int kShareBodyX = 175;
-constexpr int kShareBodyY = 468;
-
 // The panel and its shadow: four layers of black at alpha 38/255, layer i
 // the panel's rectangle moved i pixels left and i pixels down.
 constexpr int kPanelLeft = 92;

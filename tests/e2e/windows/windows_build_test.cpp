@@ -1,0 +1,226 @@
+// The Windows build (make windows) under Wine, driven by the same harness as
+// the Linux build: clicks, keys, the help page, the share address and the
+// launch; the failure box; the desktop scale; fullscreen under a window
+// manager. What the menu does is proven by the Linux build's tests; these
+// prove the Windows side of it.
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/scaled_frame.h"
+#include "tests/e2e/toggle_keys.h"
+#include "tests/e2e/windows/windows_fixture.h"
+
+namespace e2e {
+namespace {
+
+// ---- Clicks, H and the share button ---------------------------------------
+
+TEST_F(WindowsBuildTest, ClickSelectsHOpensTheHelpPageAndShareOpensTheAddress) {
+  constexpr int kSelected = 5;
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(SelectGame(window, kSelected)) << "a click must select the game";
+
+  TapKey(dpy(), XK_h);
+  ASSERT_TRUE(WaitForOpenerCalls(1)) << "H opened nothing\n" << ProgramOutput();
+  const auto help = OpenerCalls();
+  ASSERT_EQ(help.size(), 1u);
+  // Wine's browser hands the host's opener the host's own file: address.
+  EXPECT_EQ(help[0], std::vector<std::string>{HelpAddressOf(kSelected)});
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+
+  ASSERT_TRUE(ClickAt(window, kNeutralX, kNeutralY));
+  ASSERT_TRUE(IdlePanelShown(window)) << "a click on the background must clear the selection";
+  ASSERT_TRUE(ClickAt(window, kShareX, kShareY));
+  const int exit = program().WaitForExit(Ms(15000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  ASSERT_TRUE(WaitForOpenerCalls(2)) << "the share address was never opened\n" << ProgramOutput();
+  EXPECT_EQ(OpenerCalls().back(), std::vector<std::string>{kShareAddress});
+}
+
+// ---- The launch -----------------------------------------------------------
+
+// Two ways to a launch: a click on a list button and on the launch button,
+// and the keyboard walk (Down, Down, Return).
+struct LaunchCase {
+  const char* name;
+  int launched;
+  bool byKeyboard;
+};
+
+const LaunchCase kLaunches[] = {
+    {"ClickOnTheListThenOnLaunch", 3, false},
+    {"DownDownReturn", 1, true},
+};
+
+class WindowsLaunchTest : public WindowsBuildTest, public ::testing::WithParamInterface<LaunchCase> {
+ protected:
+  void Launch(Window window) {
+    const LaunchCase& launch = GetParam();
+    if (!launch.byKeyboard) {
+      ASSERT_TRUE(SelectGame(window, launch.launched));
+      ASSERT_TRUE(ClickAt(window, kLaunchX, kLaunchClickY));
+      return;
+    }
+    for (int i = 0; i <= launch.launched; ++i) {
+      TapKey(dpy(), XK_Down);
+      // A release followed at once by a press is taken for auto-repeat.
+      std::this_thread::sleep_for(Ms(100));
+    }
+    ASSERT_TRUE(PreviewShown(window, launch.launched)) << "Down walks the list";
+    TapKey(dpy(), XK_Return);
+  }
+};
+
+TEST_P(WindowsLaunchTest, StartsTheGameInItsFolderAndTheMenuEndsWithZeroWhileItRuns) {
+  const int launched = GetParam().launched;
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_NO_FATAL_FAILURE(Launch(window));
+  EXPECT_TRUE(WindowPixelBecomes(window, kBoxInsideX, kBoxInsideY, kBoxInside, kTolerance))
+      << "the waiting box must show\n" << ProgramOutput();
+
+  const auto record = WaitForProbeRecord(probeRecord(), Ms(20000));
+  ASSERT_TRUE(record.has_value()) << "the game never started\n" << ProgramOutput();
+  EXPECT_EQ(record->cwd, WindowsPathOfGame(launched, false)) << "the game starts in its folder";
+  EXPECT_EQ(record->commandLine, "\"" + WindowsPathOfGame(launched, true) + "\"");
+  const int exit = program().WaitForExit(Ms(15000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  const fs::path ended = probeRecord().string() + ".ended";
+  EXPECT_FALSE(fs::exists(ended)) << "the game ended before the menu did: nothing shows it outlives it";
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(ended); }, Ms(15000)))
+      << "the game did not run on to its own end after the menu's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsLaunchTest, ::testing::ValuesIn(kLaunches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A failed start ---------------------------------------------------------
+
+TEST_F(WindowsBuildTest, MissingMenuPictureShowsTheMessageBoxAndEndsWithOne) {
+  stage().RemoveFile("menu/title.png");
+  StartProgram(MenuOptions());
+  const Window box = WaitForWindow(
+      dpy(),
+      [&](Window w) {
+        const Geometry area = ClientGeometry(dpy(), w);
+        return WindowTitle(dpy(), w) == kTitle && area.width != kWidth && area.width > 1;
+      },
+      MenuWindowTimeout());
+  ASSERT_NE(box, 0u) << "no message box\n" << ProgramOutput();
+  EXPECT_TRUE(program().Running()) << "the program must wait for the box";
+  FocusWindow(dpy(), box);
+  TapKey(dpy(), XK_Return);
+  const int exit = program().WaitForExit(Ms(15000));
+  EXPECT_EQ(exit, 1) << DescribeExit(exit) << "\n" << ProgramOutput();
+  EXPECT_NE(program().Stderr().find("menu/title.png"), std::string::npos) << ProgramOutput();
+}
+
+// ---- The desktop's scale ----------------------------------------------------
+
+// LogPixels 192 in a copy of the run's prefix, on a screen with room for the
+// window at twice the size.
+class WindowsDoubleScaleTest : public WindowsBuildTest {
+ protected:
+  static constexpr int kScale = 2;
+
+  ScreenSize XvfbScreen() const override { return {2048, 1536}; }
+  fs::path Prefix() const override { return temp() / "wineprefix"; }
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(WindowsBuildTest::SetUp());
+    if (IsSkipped()) return;
+    fs::copy(wineRun->prefix(), Prefix(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path log = temp() / "reg.log";
+    const int exit = RunWineTool(Prefix(),
+                                 {"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                                  "REG_DWORD", "/d", "192", "/f"},
+                                 DefaultOptions().display.value(), log, Ms(60000));
+    ASSERT_EQ(exit, 0) << "wine reg add " << DescribeExit(exit) << ": " << ReadFile(log);
+  }
+
+  // Moves the pointer onto the middle of logical pixel (x, y) and waits for
+  // the pointer block drawn there.
+  ::testing::AssertionResult PointerBlockAt(Window window, int x, int y) {
+    MovePointer(dpy(), window, kScale * x + 1, kScale * y + 1);
+    return WindowPixelBecomes(window, kScale * x, kScale * y, kPointerPixel, 0);
+  }
+
+  // The panel's probe point at twice the size, as the doubled picture has it.
+  ::testing::AssertionResult DoubledPanelShows(Window window, const fs::path& relative) {
+    const auto picture = LoadDoubled(stage().dir() / "menu", relative);
+    if (!picture) return ::testing::AssertionFailure() << relative << " does not decode";
+    const int left = kScale * kPanelX - picture->image.width / 2;
+    const int top = kScale * kPanelY - picture->image.height / 2;
+    const int x = kScale * kProbeX, y = kScale * kProbeY;
+    return WindowPixelBecomes(window, x, y, picture->image.At(x - left, y - top), kTolerance);
+  }
+};
+
+TEST_F(WindowsDoubleScaleTest, LogPixels192GivesTheDoubleWindowAndClicksAtTwiceThePositionsSelect) {
+  constexpr int kSelected = 3;
+  StartProgram(MenuOptions());
+  const Window window = WaitForMenuWindow();
+  ASSERT_NE(window, 0u);
+  Geometry area;
+  WaitUntil([&] { return (area = ClientGeometry(dpy(), window)).width == kScale * kWidth; }, Ms(5000));
+  EXPECT_EQ(area.width, kScale * kWidth) << "LogPixels 192 asks for a scale of 2";
+  EXPECT_EQ(area.height, kScale * kHeight) << "LogPixels 192 asks for a scale of 2";
+  ASSERT_TRUE(AwaitFocus(window));
+  ASSERT_TRUE(PointerBlockAt(window, kNeutralX, kNeutralY));
+  ASSERT_TRUE(DoubledPanelShows(window, "previews/blurb.png")) << "the idle panel, at twice the size";
+
+  ASSERT_TRUE(PointerBlockAt(window, kListX, ListY(kSelected)));
+  Click(dpy(), Button1);
+  EXPECT_TRUE(DoubledPanelShows(window, fs::path("previews") / (std::string(kGames[kSelected].dir) + ".png")))
+      << "the click at twice the position must select that game";
+}
+
+// ---- Fullscreen under a window manager --------------------------------------
+
+TEST_F(WindowsBuildTest, F11UnderOpenboxFillsTheScreenAndGivesTheWindowBack) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  StartProgram(MenuOptions());
+  const Window window = WaitForMenuWindow();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(AwaitFocus(window));
+  const auto isFullscreen = [&] {
+    const Geometry area = ClientGeometry(dpy(), window);
+    return area.x == 0 && area.y == 0 && area.width == kScreenWidth && area.height == kScreenHeight &&
+           Has(WindowAtomNames(dpy(), window, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN");
+  };
+  ASSERT_FALSE(isFullscreen());
+
+  PressToggle(dpy(), kToggles[0]);
+  ASSERT_TRUE(WaitUntil(isFullscreen, Ms(10000))) << "F11 must fill the screen";
+  // Wine tells the program the new size before it has resized the X window
+  // OpenGL draws into, and sends no paint when it has: now and then the
+  // first fullscreen frame is drawn into the old 800 x 600 and stays so
+  // until the next change. A pointer move makes one; then the frame fills
+  // the 4:3 screen whole, its corner the background's (roughly: it is drawn
+  // scaled), and the pointer is drawn where it maps to. A move made while
+  // the toggle settles is dropped with the toggle's own: moved again, to
+  // the next pixel and back, until one shows.
+  const FramePlacement frame = FramePlacement::Fullscreen(kScreenWidth, kScreenHeight);
+  int moves = 0;
+  const auto pointerShown = [&] {
+    const int x = kNeutralX + (moves++ % 2);
+    MovePointer(dpy(), window, frame.FirstColumnOf(x), frame.FirstRowOf(kNeutralY));
+    return WindowPixelBecomes(window, frame.MiddleColumnOf(x), frame.MiddleRowOf(kNeutralY),
+                              kPointerPixel, 0, Ms(500));
+  };
+  EXPECT_TRUE(WaitUntil([&] { return bool(pointerShown()); }, Ms(10000), Ms(0)))
+      << "the pointer is drawn where it lies in the fullscreen frame";
+  const auto splash = LoadPngFile(stage().dir() / "menu/splash1.png");
+  ASSERT_TRUE(splash.has_value());
+  EXPECT_TRUE(WindowPixelBecomes(window, kScreenWidth - 1, kScreenHeight - 1,
+                                 splash->At(kWidth - 1, kHeight - 1), 24));
+
+  PressToggle(dpy(), kToggles[0]);
+  EXPECT_TRUE(WaitUntil([&] { return ClientGeometry(dpy(), window).width == kWidth; }, Ms(10000)))
+      << "F11 again gives the window back";
+}
+
+}  // namespace
+}  // namespace e2e
