@@ -146,11 +146,14 @@ void StagedProgram::InstallProbeGame(const std::string& dir, const std::string& 
 
 // ---- The X server ---------------------------------------------------------
 
-int RunTool(const std::vector<std::string>& argv, const std::string& display, const fs::path& log,
-            Ms timeout) {
+int RunTool(const std::vector<std::string>& argv, const std::optional<std::string>& display,
+            const fs::path& log, Ms timeout,
+            const std::vector<std::pair<std::string, std::string>>& env) {
   support::ChildOptions options;
+  for (const auto& [name, value] : env) support::SetVariable(options.env, name, value);
   support::SetVariable(options.env, "DISPLAY", display);
   options.output = log;
+  options.append = true;
   support::Child tool(argv, options);
   if (!tool.started()) {
     WriteFile(log, tool.error());

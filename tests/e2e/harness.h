@@ -109,11 +109,13 @@ class StagedProgram {
 
 // ---- The X server ---------------------------------------------------------
 
-// Runs a command-line tool to its end with DISPLAY set to `display`, its
-// output to `log`; the exit code (as Program::WaitForExit gives it), or
-// kTimedOut when it had to be killed. A tool that cannot start gives 127.
-int RunTool(const std::vector<std::string>& argv, const std::string& display, const fs::path& log,
-            Ms timeout);
+// Runs a command-line tool to its end with DISPLAY set to `display` (unset
+// when empty) and the extra variables, its output added to `log`; the exit
+// code (as Program::WaitForExit gives it), or kTimedOut when it had to be
+// killed. A tool that cannot start gives 127.
+int RunTool(const std::vector<std::string>& argv, const std::optional<std::string>& display,
+            const fs::path& log, Ms timeout,
+            const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // Openbox, Debian's, managing a private Xvfb: started with a HOME and XDG
 // folders of its own under `home` and the given rc.xml, so no person's

@@ -3,8 +3,6 @@
 // pipe: Wine's service processes would hold it open).
 #include "tests/e2e/windows/wine_prefix.h"
 
-#include "tests/support/process.h"
-
 namespace e2e {
 namespace {
 
@@ -15,19 +13,7 @@ constexpr Ms kServerTimeout{30000};
 
 int RunInPrefix(const fs::path& prefix, const std::vector<std::string>& argv,
                 const std::optional<std::string>& display, const fs::path& log, Ms timeout) {
-  support::ChildOptions options;
-  for (const auto& [name, value] : WineEnvironment(prefix)) support::SetVariable(options.env, name, value);
-  support::SetVariable(options.env, "DISPLAY", display);
-  options.output = log;
-  options.append = true;
-  support::Child tool(argv, options);
-  if (!tool.started()) {
-    WriteFile(log, tool.error());
-    return 127;
-  }
-  if (const auto exit = tool.WaitForExit(timeout)) return *exit;
-  tool.Kill();
-  return kTimedOut;
+  return RunTool(argv, display, log, timeout, WineEnvironment(prefix));
 }
 
 }  // namespace
