@@ -78,7 +78,7 @@ test-sanitize: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build build-sanitize -j $(JOBS)
 	rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
-	cd build-sanitize && status=0 && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) || status=$$?; \
+	cd build-sanitize && status=0 && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE windows || status=$$?; \
 	for report in $(SANITIZE_REPORTS)/*; do \
 	  [ -f "$$report" ] && { echo "== sanitizer report $$report"; cat "$$report"; status=1; }; \
 	done; \

@@ -63,7 +63,7 @@ std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, c
   const fs::path program = work / "program-windows";
   if (!StageWindowsProgram(build, program)) return std::nullopt;
   const Wine wine{{"DISPLAY=" + x.name(), "WINEPREFIX=" + (work / "wineprefix").string(),
-                   "WINEDEBUG=-all"},
+                   "WINEDEBUG=-all", "LC_ALL=C.UTF-8"},
                   work / "wine.log"};
   Progress("making a Wine prefix");
   if (!wine.Run({"wineboot", "-i"}) || !wine.Run({"wineserver", "-p"})) return std::nullopt;

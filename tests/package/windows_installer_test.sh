@@ -76,12 +76,15 @@ DISPLAY=:$(cat "$work/display")
 # Wine links the user's folders (Desktop, Documents) into a new prefix from
 # HOME, and winemenubuilder would copy shortcuts into the host's menus: a
 # scratch home and no menu builder keep the test off the user's desktop. No
-# Mono or Gecko either: the installer needs neither.
+# Mono or Gecko either: the installer needs neither. Wine names the host's
+# files in the locale's character set, which must be UTF-8 for any name
+# beyond ASCII.
 HOME=$work/home
 WINEPREFIX=$work/prefix
 WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export DISPLAY HOME WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+LC_ALL=C.UTF-8
+export DISPLAY HOME WINEPREFIX WINEDEBUG WINEDLLOVERRIDES LC_ALL
 mkdir "$HOME"
 wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; die "wineboot failed"; }
 

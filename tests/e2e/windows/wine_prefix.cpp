@@ -20,9 +20,11 @@ int RunInPrefix(const fs::path& prefix, const std::vector<std::string>& argv,
 
 std::vector<std::pair<std::string, std::string>> WineEnvironment(const fs::path& prefix) {
   // winemenubuilder would write menu entries and file types into the
-  // person's own home.
+  // person's own home. Wine names the host's files in the locale's character
+  // set: without a UTF-8 locale (a clean environment has none) the program
+  // folder's "Ü" could not be named.
   return {{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "-all"},
-          {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}};
+          {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}, {"LC_ALL", "C.UTF-8"}};
 }
 
 std::string CreateWinePrefix(const fs::path& prefix) {
