@@ -243,20 +243,11 @@ Launches MakeLaunches(const fs::path& work, const fs::path& program, const std::
   return launches;
 }
 
-// One unrecorded run each fills the file cache; then the two alternate, so a
-// change in the machine's load reaches both alike.
 void MeasureTimeToFirstFrame(const Options& options, const Xvfb& x, const Launches& launches,
                              const Scene& scene, Figures& figures) {
   Progress("time to first frame");
-  TimeToFirstFrame(x, launches.menu, scene);
-  TimeToFirstFrame(x, launches.reference, scene);
-  for (int run = 0; run < options.runs; ++run) {
-    const bool menuFirst = run % 2 == 0;
-    const auto first = TimeToFirstFrame(x, menuFirst ? launches.menu : launches.reference, scene);
-    const auto second = TimeToFirstFrame(x, menuFirst ? launches.reference : launches.menu, scene);
-    if (first) (menuFirst ? figures.ttffMenu : figures.ttffReference).push_back(*first);
-    if (second) (menuFirst ? figures.ttffReference : figures.ttffMenu).push_back(*second);
-  }
+  AlternateTimeToFirstFrame(x, launches.menu, launches.reference, scene, options.runs,
+                            figures.ttffMenu, figures.ttffReference);
   figures.runs = options.runs;
   ListSamples(options, "time to first frame, menu (ms)", figures.ttffMenu);
   ListSamples(options, "time to first frame, reference (ms)", figures.ttffReference);

@@ -117,6 +117,20 @@ std::optional<double> TimeToFirstFrame(const Xvfb& x, const Launch& launch, cons
   return NsToMs(*seen - child.startNs());
 }
 
+void AlternateTimeToFirstFrame(const Xvfb& x, const Launch& first, const Launch& second,
+                               const Scene& scene, int runs, std::vector<double>& firstTimes,
+                               std::vector<double>& secondTimes) {
+  TimeToFirstFrame(x, first, scene);
+  TimeToFirstFrame(x, second, scene);
+  for (int run = 0; run < runs; ++run) {
+    const bool firstLeads = run % 2 == 0;
+    const auto a = TimeToFirstFrame(x, firstLeads ? first : second, scene);
+    const auto b = TimeToFirstFrame(x, firstLeads ? second : first, scene);
+    if (a) (firstLeads ? firstTimes : secondTimes).push_back(*a);
+    if (b) (firstLeads ? secondTimes : firstTimes).push_back(*b);
+  }
+}
+
 std::optional<LoadFigures> MeasureLoad(const Xvfb& x, const Launch& launch, const Scene& scene,
                                        double seconds) {
   x.MovePointer(scene.rest.x, scene.rest.y);

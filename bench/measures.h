@@ -38,6 +38,14 @@ struct Scene {
 // they did not hold within a few seconds.
 std::optional<double> TimeToFirstFrame(const Xvfb& x, const Launch& launch, const Scene& scene);
 
+// One unrecorded run of each fills the caches (and lets Wine finish a new
+// prefix); then the two alternate `runs` times, so that a change in the
+// machine's load reaches both alike. The times land in `firstTimes` and
+// `secondTimes`; runs whose frame never came are left out.
+void AlternateTimeToFirstFrame(const Xvfb& x, const Launch& first, const Launch& second,
+                               const Scene& scene, int runs, std::vector<double>& firstTimes,
+                               std::vector<double>& secondTimes);
+
 struct LoadFigures {
   double idleCpu = 0;      // CPU seconds per wall second, pointer still
   double movingCpu = 0;    // the same, pointer moved every frame over the buttons

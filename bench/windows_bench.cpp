@@ -74,16 +74,8 @@ std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, c
       work / "reference-windows.log");
   WindowsFigures figures;
   Progress("time to first frame");
-  // Unrecorded: Wine's first start in a new prefix finishes setting it up.
-  TimeToFirstFrame(x, menu, scene);
-  TimeToFirstFrame(x, reference, scene);
-  for (int run = 0; run < runs; ++run) {
-    const bool menuFirst = run % 2 == 0;
-    const auto first = TimeToFirstFrame(x, menuFirst ? menu : reference, scene);
-    const auto second = TimeToFirstFrame(x, menuFirst ? reference : menu, scene);
-    if (first) (menuFirst ? figures.ttffMenu : figures.ttffReference).push_back(*first);
-    if (second) (menuFirst ? figures.ttffReference : figures.ttffMenu).push_back(*second);
-  }
+  AlternateTimeToFirstFrame(x, menu, reference, scene, runs, figures.ttffMenu,
+                            figures.ttffReference);
   figures.runs = runs;
   Progress("CPU and memory: reference");
   figures.referenceLoad = MeasureLoad(x, reference, scene, seconds);

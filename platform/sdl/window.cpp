@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +55,8 @@ struct WindowState {
     bool exposed = false;
     bool displayChanged = false;
   } pending;
-  bool firstFrameEnded = false;
+  // The frame clock's count when the window opened.
+  std::uint64_t framesAtOpen = 0;
 };
 
 WindowState window;
@@ -202,7 +204,6 @@ bool FollowDisplayScale() {
 // is applied, and the frame just drawn is finished at the window's new size.
 void ApplyWindowChanges() {
   const WindowState::Changes changes = std::exchange(window.pending, {});
-  window.firstFrameEnded = true;
   const bool toggle = changes.fullscreenToggles % 2 != 0;
   if (toggle) ToggleFullscreen();
   const bool rescaled = changes.displayChanged && FollowDisplayScale();
@@ -265,7 +266,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SetDrawTarget(window.damage.get());
   SetEventPump(PumpEvents);
   window.pending = {};
-  window.firstFrameEnded = false;
+  window.framesAtOpen = FramesEnded();
   SetFrameEdgeHandler(ApplyWindowChanges);
   ResetInput();
   ResetPads();
@@ -294,7 +295,7 @@ void NoteWindowChange(WindowChange change) {
   }
 }
 
-bool FirstFrameEnded() { return window.firstFrameEnded; }
+bool FirstFrameEnded() { return FramesEnded() > window.framesAtOpen; }
 
 void WindowToArea(int windowX, int windowY, int& areaX, int& areaY) {
   const FrameGeometry frame =
