@@ -62,9 +62,17 @@ clean:
 # by library name in tests/sanitize/lsan.supp; never ours. Every report, from
 # a test or from a program a test started, lands in SANITIZE_REPORTS, and any
 # report there fails the run, whatever the test made of the exit code.
+# intercept_tls_get_addr=0: gcc 12's runtime takes a dynamic TLS block that
+# malloc happens to place 16 bytes into a page for one with glibc 2.19's
+# header, reads the two words before it as a range to scan, and LeakSanitizer's
+# tracer dies scanning that range at exit ("Tracer caught signal 11"). Mesa's
+# llvmpipe gives each of its threads (one per core) such blocks, so on a
+# machine with many cores some block lands there and the menu's leak check
+# dies every run. Our code keeps nothing in dynamic TLS (it is linked into the
+# program, whose TLS is static), so nothing of ours goes unscanned.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 SANITIZE_REPORTS = $(CURDIR)/build-sanitize/sanitizer-reports
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:log_path=$(SANITIZE_REPORTS)/asan \
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0:log_path=$(SANITIZE_REPORTS)/asan \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SANITIZE_REPORTS)/ubsan
 FUZZ_SECONDS ?= 300
