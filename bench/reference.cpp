@@ -10,7 +10,7 @@
 // present's CLOCK_MONOTONIC time in nanoseconds, one a line, as the traced
 // menu writes it. Usage: bench-reference <splash1.png> [--present-every-pass]
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "bench/gl_functions.h"
 #include <png.h>
 
 #include <time.h>
@@ -24,6 +24,8 @@
 #include "platform/core/pacing.h"
 
 namespace {
+
+GlFunctions gl;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
@@ -61,58 +63,58 @@ SDL_Window* OpenWindow() {
   SDL_Window* window =
       SDL_CreateWindow("Festival of Pocket Pastimes!", SDL_WINDOWPOS_CENTERED,
                        SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  if (!window || !SDL_GL_CreateContext(window)) return nullptr;
+  if (!window || !SDL_GL_CreateContext(window) || !gl.Load()) return nullptr;
   SDL_GL_SetSwapInterval(0);
   return window;
 }
 
 GLuint Compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
+  const GLuint shader = gl.CreateShader(kind);
+  gl.ShaderSource(shader, 1, &source, nullptr);
+  gl.CompileShader(shader);
   return shader;
 }
 
 // A strip of two triangles over the whole window; the picture's first row
 // goes to the top.
 void DrawFullWindowQuad(const RgbImage& picture) {
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, Compile(GL_VERTEX_SHADER, R"(#version 330 core
+  const GLuint program = gl.CreateProgram();
+  gl.AttachShader(program, Compile(GL_VERTEX_SHADER, R"(#version 330 core
 layout(location = 0) in vec2 position;
 out vec2 uv;
 void main() {
   uv = vec2(position.x + 1.0, 1.0 - position.y) * 0.5;
   gl_Position = vec4(position, 0.0, 1.0);
 })"));
-  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, R"(#version 330 core
+  gl.AttachShader(program, Compile(GL_FRAGMENT_SHADER, R"(#version 330 core
 in vec2 uv;
 uniform sampler2D picture;
 out vec4 colour;
 void main() { colour = texture(picture, uv); })"));
-  glLinkProgram(program);
-  glUseProgram(program);
+  gl.LinkProgram(program);
+  gl.UseProgram(program);
 
   GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, picture.width, picture.height, 0, GL_RGB,
+  gl.GenTextures(1, &texture);
+  gl.BindTexture(GL_TEXTURE_2D, texture);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, picture.width, picture.height, 0, GL_RGB,
                GL_UNSIGNED_BYTE, picture.rgb.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   GLuint vertexArray = 0;
   GLuint buffer = 0;
-  glGenVertexArrays(1, &vertexArray);
-  glBindVertexArray(vertexArray);
-  glGenBuffers(1, &buffer);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glViewport(0, 0, kWidth, kHeight);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  gl.GenVertexArrays(1, &vertexArray);
+  gl.BindVertexArray(vertexArray);
+  gl.GenBuffers(1, &buffer);
+  gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+  gl.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl.Viewport(0, 0, kWidth, kHeight);
+  gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 // The menu's idle loop with nothing to draw: events, the 1 ms sleep, pacing.
@@ -164,14 +166,14 @@ void PresentUntilQuit(SDL_Window* window, platform::FramePacer& pacer) {
       if (wait > 0) SDL_Delay(wait);
       continue;
     }
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(pointerX, kHeight - 1 - pointerY, 1, 1);
-    glClearColor(0, 0, 0.6f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFinish();
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(pointerX, kHeight - 1 - pointerY, 1, 1);
+    gl.ClearColor(0, 0, 0.6f, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.Finish();
     const std::uint32_t wait = pacer.WaitForNextFrame(SDL_GetTicks64());
     if (wait > 0) SDL_Delay(wait);
     NotePresent(trace);

@@ -11,7 +11,7 @@ set(POCKET_LICENCE_DIR ${POCKET_DIST_DIR}/licenses)
 # libgcc, GPL 3 with the runtime library exception) and mingw-w64's (its C
 # runtime start-up code and winpthreads).
 set(licence_sources)
-foreach(library libsdl2 libpng1.6 freetype libepoxy zlib)
+foreach(library libsdl2 libpng1.6 freetype zlib)
   file(GLOB files ${POCKET_WINDOWS_DEPS}/share/licenses/${library}/*)
   if(NOT files)
     message(FATAL_ERROR "${POCKET_WINDOWS_DEPS}/share/licenses/${library} holds no licence")

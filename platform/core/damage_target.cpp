@@ -17,7 +17,7 @@ constexpr std::size_t kMaxShownRecords = 8192;
 }  // namespace
 
 DamageTarget::DamageTarget(DrawTarget& inner, int width, int height)
-    : inner_(inner), width_(width), height_(height) {}
+    : inner_(&inner), width_(width), height_(height) {}
 
 // Bounds are found only for a frame that differs (FinishDrawing): laying out
 // every text of an unchanged frame again would be most of what it costs.
@@ -31,7 +31,7 @@ void DamageTarget::DrawPicture(const PictureData& picture, int frame, float x, f
   // A picture not held by a shared pointer cannot be kept; it is drawn now
   // and the screen counts as unknown afterwards.
   if (!record.picture) {
-    inner_.DrawPicture(picture, frame, x, y, state);
+    inner_->DrawPicture(picture, frame, x, y, state);
     screenKnown_ = false;
     return;
   }
@@ -61,7 +61,7 @@ void DamageTarget::DrawText(const FontData& font, std::string_view utf8, float x
   record.kind = DrawRecord::Kind::kText;
   record.font = font.weak_from_this().lock();
   if (!record.font) {
-    inner_.DrawText(font, utf8, x, y, state);
+    inner_->DrawText(font, utf8, x, y, state);
     screenKnown_ = false;
     return;
   }
@@ -97,18 +97,18 @@ bool DamageTarget::CoversScreen(const DrawRecord& record) {
 }
 
 void DamageTarget::Replay(const PixelRect& rect) {
-  inner_.ClipTo(rect);
+  inner_->ClipTo(rect);
   for (const DrawRecord& record : frame_) {
     if (!Intersects(record.bounds, rect)) continue;
     switch (record.kind) {
       case DrawRecord::Kind::kPicture:
-        inner_.DrawPicture(*record.picture, record.frame, record.x, record.y, record.state);
+        inner_->DrawPicture(*record.picture, record.frame, record.x, record.y, record.state);
         break;
       case DrawRecord::Kind::kRect:
-        inner_.FillRect(record.x, record.y, record.width, record.height, record.state);
+        inner_->FillRect(record.x, record.y, record.width, record.height, record.state);
         break;
       case DrawRecord::Kind::kText:
-        inner_.DrawText(*record.font, record.text, record.x, record.y, record.state);
+        inner_->DrawText(*record.font, record.text, record.x, record.y, record.state);
         break;
     }
   }
@@ -148,7 +148,7 @@ bool DamageTarget::FinishDrawing() {
   }
   frame_.clear();
   pending_ = !damage_.empty() || fullRedraw_;
-  if (pending_) inner_.FinishDrawing();
+  if (pending_) inner_->FinishDrawing();
   return pending_;
 }
 
@@ -156,9 +156,9 @@ void DamageTarget::Present() {
   if (!pending_) return;
   pending_ = false;
   if (fullRedraw_) {
-    inner_.Present();
+    inner_->Present();
   } else {
-    inner_.PresentRects(damage_);
+    inner_->PresentRects(damage_);
   }
 }
 

@@ -37,6 +37,13 @@ class DamageTarget final : public DrawTarget {
   // The screen no longer shows what was drawn (say, the window was
   // recreated): the next frame is drawn whole.
   void ForgetScreen();
+  // Passes on to another renderer from now on (the one before could no
+  // longer draw); it shows nothing yet, so the next frame is drawn whole.
+  // Not owned; it must outlive this.
+  void SetInner(DrawTarget& inner) {
+    inner_ = &inner;
+    ForgetScreen();
+  }
 
   // What the last frame redrew, for tests and tools.
   std::span<const PixelRect> LastDamage() const { return damage_; }
@@ -47,7 +54,7 @@ class DamageTarget final : public DrawTarget {
   void Replay(const PixelRect& rect);
   void ReplayAll();
 
-  DrawTarget& inner_;
+  DrawTarget* inner_;
   int width_;
   int height_;
   bool fullRedraw_ = false;

@@ -39,7 +39,16 @@ bool ServerWindowSize(SDL_Window* window, int& width, int& height);
 // server refuses with an error Xlib would end the program for. Such refusals
 // of a shared-memory image put are passed over: the frame after the resize
 // is shown whole. Any other X error goes to the handler there was before.
+// The same handler notes, rather than ending the program for, the error of
+// a GLX request: where no OpenGL driver can be loaded, Mesa falls back to
+// indirect rendering, which a server without it refuses, and SDL leaves
+// that error to Xlib's handler, which ends the program.
 void PassOverResizeRaces(SDL_Window* window);
+
+// Whether such a GLX error came since the last call (after the requests
+// sent so far were answered): the renderer being made cannot draw. False
+// away from X.
+bool TakeRendererError(SDL_Window* window);
 
 // Where the pointer lies in the window, as the server has it now; false away
 // from X, or when the pointer lies outside the window or on another screen.

@@ -129,6 +129,12 @@ void OnEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       OnWindowEvent(event.window);
       break;
+    case SDL_RENDER_TARGETS_RESET:
+      NoteWindowChange(WindowChange::kTargetsReset);
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      NoteWindowChange(WindowChange::kDeviceReset);
+      break;
     case SDL_QUIT:
       // Also what SIGINT and SIGTERM become.
       OnCloseRequest();

@@ -27,6 +27,8 @@ enum class WindowChange {
   kMoved,
   kExposed,  // a part the server does not keep was uncovered
   kDisplayChanged,  // the window went over to another monitor
+  kTargetsReset,  // the renderer's target textures came back empty
+  kDeviceReset,   // the renderer's device was lost with every texture
 };
 void NoteWindowChange(WindowChange change);
 
@@ -38,8 +40,8 @@ bool FirstFrameEnded();
 // around a fitted frame it lies outside the area.
 void WindowToArea(int windowX, int windowY, int& areaX, int& areaY);
 
-// Drops the drawing target and event pump, destroys the renderer, the GL
-// context and the window. Safe to call when nothing is open.
+// Drops the drawing target and event pump, destroys the renderer and the
+// window. Safe to call when nothing is open.
 void CloseWindow();
 
 // Notes where the pointer rests as the window opens, so that the position

@@ -9,9 +9,9 @@ struct TestSwitches {
   // Every frame drawn and presented whole: the reference the frames drawn
   // in part must match pixel for pixel. Read when the window opens.
   bool fullRedraw = false;
-  // Every OpenGL error written to standard error once per presented frame
-  // (long runs, bug hunts); reading errors back waits for the driver.
-  bool reportGlErrors = false;
+  // The renderer the window draws with, written to standard error when it
+  // starts drawing, so a test can tell which back end its run got.
+  bool announceRenderer = false;
 };
 
 // The one set of switches, all off until a test build sets them. Safe to

@@ -1,17 +1,20 @@
-// The one window: SDL video, the OpenGL 3.3 context, the window icon, the
-// renderer as the drawing target and the event pump as the input source.
+// The one window: SDL video, the window icon, the first of SDL's renderers
+// that works as the drawing target, and the event pump as the input source.
 // The window is the drawing area times the desktop's whole scale, and
 // toggles to desktop fullscreen, where the frame is fitted with bars.
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/backend/draw_target.h"
 #include "platform/backend/frame_clock.h"
@@ -19,10 +22,12 @@
 #include "platform/backend/picture_data.h"
 #include "platform/core/damage_target.h"
 #include "platform/core/gamepad.h"
+#include "platform/core/renderer_choice.h"
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/gamepads_sdl.h"
-#include "platform/sdl/renderer_gl.h"
+#include "platform/sdl/gpu_probe.h"
+#include "platform/sdl/sdl_draw_target.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/test_switches.h"
 #include "platform/system.h"
@@ -31,13 +36,15 @@
 namespace platform {
 namespace {
 
-constexpr int kGlVersionRequired = 33;  // epoxy's form of 3.3
-
 struct WindowState {
   std::string title;
   SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<SdlDrawTarget> renderer;
+  // SDL's renderers in the order they are tried, the one drawing now among
+  // them, and what each one tried before said when it could not draw.
+  std::vector<std::string> renderers;
+  std::size_t rendererAt = 0;
+  std::string triedRenderers;
   // In front of the renderer: only what changed reaches it.
   std::unique_ptr<DamageTarget> damage;
   // The drawing area's size, and the whole scale of the monitor the window
@@ -45,8 +52,8 @@ struct WindowState {
   int areaWidth = 0;
   int areaHeight = 0;
   int scale = 1;
-  // The largest frame side the GPU draws into (its texture and viewport limits).
-  int largestFrameSide = 0;
+  // The largest frame side the renderer draws into (its texture limits).
+  int largestFrameSide = std::numeric_limits<int>::max();
   // What the event pump noted since the last frame's end.
   struct Changes {
     int fullscreenToggles = 0;
@@ -54,6 +61,8 @@ struct WindowState {
     bool moved = false;
     bool exposed = false;
     bool displayChanged = false;
+    bool targetsReset = false;
+    bool deviceReset = false;
   } pending;
   // The frame clock's count when the window opened.
   std::uint64_t framesAtOpen = 0;
@@ -70,6 +79,14 @@ void StartVideo() {
   // Windows the system would otherwise stretch the window once more (X
   // leaves this to the program anyway, and SDL ignores the hint there).
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  // The window's surface, which the software path draws into, is then the
+  // system's own (shared memory on X, a GDI section on Windows) and not one
+  // more OpenGL texture drawn on the CPU.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A renderer asked for by name (as each is here) batches only when told.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // The menu paces itself; presenting must not wait for the display.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     FailStartup(std::string("no display: ") + SDL_GetError());
   // With no display SDL quietly picks its offscreen driver, which would run
@@ -96,15 +113,6 @@ void SetWindowIcon(SDL_Window* sdlWindow) {
   if (surface) SDL_SetWindowIcon(sdlWindow, surface.get());
 }
 
-void RequestGlContext() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-}
-
 // The whole scale the desktop asks for that still fits the usable part of
 // the display the window is on. Wayland tells no density: 1x there.
 int DesktopScale(SDL_Window* sdlWindow, int areaWidth, int areaHeight) {
@@ -120,20 +128,12 @@ FrameGeometry MeasureFrame() {
   int width = 0;
   int height = 0;
   if (!ServerWindowSize(window.window, width, height))
-    SDL_GL_GetDrawableSize(window.window, &width, &height);
+    SDL_GetWindowSizeInPixels(window.window, &width, &height);
   if (width <= 0 || height <= 0) {
     width = window.areaWidth * window.scale;
     height = window.areaHeight * window.scale;
   }
   return FitFrame(width, height, window.areaWidth, window.areaHeight, window.largestFrameSide);
-}
-
-int LargestFrameSide() {
-  GLint texture = 0;
-  GLint viewport[2] = {};
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  return std::max(1, std::min({texture, viewport[0], viewport[1]}));
 }
 
 bool IsFullscreen() {
@@ -148,6 +148,88 @@ void FollowWindowSize() {
   if (frame == window.renderer->Frame()) return;
   window.renderer->SetFrame(frame);
   window.damage->ForgetScreen();
+}
+
+// Whether an OpenGL back end just made draws on the CPU after all (a
+// machine whose server offers direct rendering, but no GPU driver): its
+// renderer string says so, read from the context the renderer made current.
+bool DrawsOnTheCpu(const SdlDrawTarget& target) {
+  if (!IsOpenGlRenderer(target.Name())) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name && NamesCpuRasteriser(reinterpret_cast<const char*>(name));
+}
+
+// The renderers to try, first that works: SDL's own setting first when a
+// user gave it; a GPU known to be a CPU rasteriser after the software path.
+std::vector<std::string> RenderersToTry() {
+  const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const RendererSystem system =
+      std::strcmp(SDL_GetPlatform(), "Windows") == 0 ? RendererSystem::kWindows
+                                                     : RendererSystem::kOther;
+  return RendererOrder(system, requested ? requested : "",
+                       GpuKnownToBeCpuRasteriser(window.window));
+}
+
+// The next renderer in the order that makes its frame, from rendererAt on.
+// An OpenGL one found to draw on the CPU, and not asked for by name, is
+// tried again after the software path. Ends the program, naming what was
+// tried, when none can draw.
+void StartNextRenderer() {
+  window.renderer.reset();
+  const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  for (; window.rendererAt < window.renderers.size(); ++window.rendererAt) {
+    const std::string name = window.renderers[window.rendererAt];
+    std::string why;
+    window.largestFrameSide = std::numeric_limits<int>::max();
+    auto target = SdlDrawTarget::Make(window.window, name, window.areaWidth, window.areaHeight,
+                                      MeasureFrame(), why);
+    if (TakeRendererError(window.window)) {
+      target.reset();
+      why = "the X server refused its OpenGL context";
+    }
+    if (!target) {
+      window.triedRenderers += (window.triedRenderers.empty() ? "" : "; ") + name + ": " + why;
+      continue;
+    }
+    const auto software = std::find(window.renderers.begin() + window.rendererAt,
+                                    window.renderers.end(), kSoftwareRenderer);
+    if (software != window.renderers.end() && !(requested && name == requested) &&
+        DrawsOnTheCpu(*target)) {
+      target.reset();
+      window.renderers.insert(software + 1, name);
+      continue;
+    }
+    window.largestFrameSide = target->LargestFrameSide();
+    target->SetFrame(MeasureFrame());
+    window.renderer = std::move(target);
+    if (Switches().announceRenderer)
+      std::fprintf(stderr, "pocket-pastimes: drawing with %s\n", name.c_str());
+    return;
+  }
+  FailStartup("no way to draw in the window (tried " + window.triedRenderers + ")");
+}
+
+// A renderer that failed part-way gives way to the next; the frame it was
+// drawing was not shown, and the next one draws the frame whole.
+void FollowRenderer(const WindowState::Changes& changes) {
+  if (window.renderer->Broken()) {
+    window.triedRenderers += (window.triedRenderers.empty() ? "" : "; ") +
+                             window.renderer->Name() + ": failed while drawing";
+    ++window.rendererAt;
+    StartNextRenderer();
+    window.damage->SetInner(*window.renderer);
+    return;
+  }
+  const bool surfaceLost = window.renderer->SurfaceLost();
+  if (changes.deviceReset) window.renderer->RemakeAfterDeviceReset();
+  if (surfaceLost) window.renderer->Remake();
+  // The frame texture came back empty (Direct3D 9 resets its device on every
+  // change of size), or the frame was made again: nothing drawn before
+  // counts as shown.
+  if (changes.targetsReset || changes.deviceReset || surfaceLost) window.damage->ForgetScreen();
 }
 
 // Desktop fullscreen, no change of video mode. Leaving it brings back the
@@ -211,6 +293,7 @@ void ApplyWindowChanges() {
   // reported the new size.
   const bool resized = toggle || rescaled || changes.sizeChanged;
   if (resized || changes.exposed) FollowWindowSize();
+  FollowRenderer(changes);
   // The server does not keep a covered part of the window; the kept frame
   // repaints it (unless the frame's size changed: nothing is kept then).
   if (changes.exposed) window.renderer->ShowAgain();
@@ -228,39 +311,32 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   assert(!window.window && "OpenWindow: the window is already open");
   StartVideo();
   StartPumping();
-  RequestGlContext();
   window.areaWidth = width;
   window.areaHeight = height;
   // Shown only once it has its size, icon and hints, so that neither a task
   // bar nor the window manager ever picks up the window without them.
   window.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                   SDL_WINDOW_HIDDEN);
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
   window.scale = DesktopScale(window.window, width, height);
   if (window.scale > 1) {
     SDL_SetWindowSize(window.window, width * window.scale, height * window.scale);
     SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  // Before anything is set on the window system's own window: an OpenGL
+  // renderer makes SDL create that window again.
+  PassOverResizeRaces(window.window);
+  window.renderers = RenderersToTry();
+  window.rendererAt = 0;
+  window.triedRenderers.clear();
+  StartNextRenderer();
   SetWindowIcon(window.window);
   OfferWindowFunctions(window.window, false);
-  PassOverResizeRaces(window.window);
   SDL_ShowWindow(window.window);
-  window.context = SDL_GL_CreateContext(window.window);
-  if (!window.context)
-    FailStartup(std::string("OpenGL 3.3 is not available (the graphics driver offers an older "
-                            "OpenGL, or none): ") + SDL_GetError());
-  if (const int version = epoxy_gl_version(); version < kGlVersionRequired)
-    FailStartup("OpenGL 3.3 is not available: the graphics driver offers only OpenGL " +
-                std::to_string(version / 10) + "." + std::to_string(version % 10));
-  // Presenting must not wait for the display's retrace; where swap control
-  // is missing (as under Xvfb) swaps do not wait anyway.
-  SDL_GL_SetSwapInterval(0);
   SDL_ShowCursor(SDL_ENABLE);
   // Keys are read as keys; no text composition is wanted.
   SDL_StopTextInput();
-  window.largestFrameSide = LargestFrameSide();
-  window.renderer = std::make_unique<GlRenderer>(window.window, width, height, MeasureFrame());
   window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
   window.damage->SetFullRedraw(Switches().fullRedraw);
   SetDrawTarget(window.damage.get());
@@ -291,6 +367,12 @@ void NoteWindowChange(WindowChange change) {
       break;
     case WindowChange::kDisplayChanged:
       window.pending.displayChanged = true;
+      break;
+    case WindowChange::kTargetsReset:
+      window.pending.targetsReset = true;
+      break;
+    case WindowChange::kDeviceReset:
+      window.pending.deviceReset = true;
       break;
   }
 }
@@ -324,8 +406,6 @@ void CloseWindow() {
   StopGamepads();
   window.damage.reset();
   window.renderer.reset();
-  if (window.context) SDL_GL_DeleteContext(window.context);
-  window.context = nullptr;
   if (window.window) SDL_DestroyWindow(window.window);
   window.window = nullptr;
 }

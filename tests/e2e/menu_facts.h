@@ -8,7 +8,12 @@
 namespace e2e {
 
 constexpr Rgb kPointerPixel{0, 0, 153};
-constexpr int kTolerance = 2;
+// How far a channel may lie from the colour worked out here: a GPU rounds
+// each blend to nearest, within 2 of it; the software path (what a server
+// without direct rendering, as Xvfb, gets) rounds each blend down, and the
+// panel's four layers of shadow lose up to 4. back_ends_test.cpp holds each
+// back end to its own bound against the OpenGL one.
+constexpr int kTolerance = 4;
 
 // Background only: clear of the panel, the list, every ring and every test
 // area.

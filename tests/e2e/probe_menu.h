@@ -4,8 +4,13 @@
 // DoubleDensityTest's (scaled_frame.h).
 #pragma once
 
+#include <X11/keysym.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -85,6 +90,109 @@ class ProbeMenuTest : public E2eTest {
   }
 
   std::vector<std::vector<std::string>> OpenerCalls() const { return ReadOpenerCalls(openerLog()); }
+
+  // Holds Esc until the program ends; its exit value.
+  int HoldEscapeUntilTheEnd() {
+    PressKey(dpy(), XK_Escape);
+    const int exit = program().WaitForExit(Ms(15000));
+    ReleaseKey(dpy(), XK_Escape);
+    return exit;
+  }
+
+  // Where the pointer rests, and whether it clicks there or a key is pressed,
+  // for each screen compared between two runs: the start-up screen, hover
+  // tints, a selected game's panel, the focus ring.
+  struct ScreenStep {
+    const char* name;
+    int x;
+    int y;
+    bool click;
+    KeySym key;  // pressed once the pointer is shown; 0 for none
+  };
+  static inline const ScreenStep kScreenSteps[] = {
+      {"start-up", kNeutralX, kNeutralY, false, 0},
+      {"list-button-hovered", kListX, ListY(2), false, 0},
+      {"share-hovered", kShareBodyX, kShareBodyY, false, 0},
+      {"fourth-game-selected", kListX, ListY(3), true, 0},
+      {"launch-hovered", kLaunchX, kLaunchClickY - 20, false, 0},
+      {"key-ring", kNeutralX, kNeutralY, false, XK_Down},
+  };
+
+  // The window's pixels as the screen shows them now.
+  RgbImage WindowImage(Window window) const {
+    const Geometry area = ClientGeometry(dpy(), window);
+    return ReadScreen(dpy(), area.x, area.y, area.width, area.height);
+  }
+
+  // The window once nothing has changed for a few frames: a tint may follow
+  // the pointer pixel by a frame.
+  RgbImage SettledWindow(Window window) const {
+    RgbImage last = WindowImage(window);
+    WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(Ms(150));
+          RgbImage now = WindowImage(window);
+          const bool same = now.rgb == last.rgb;
+          last = std::move(now);
+          return same;
+        },
+        Ms(5000), Ms(0));
+    return last;
+  }
+
+  // Starts `staged` with `options`, walks its menu through kScreenSteps,
+  // one picture each, then holds Esc: the menu must end with 0.
+  std::vector<RgbImage> WalkThroughScreens(const StagedProgram& staged, ProgramOptions options) {
+    std::vector<RgbImage> shots;
+    // The focus as a fresh server has it: a window before took it and left
+    // None behind.
+    XSetInputFocus(dpy(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    // Off the window: a pointer resting where the first step puts it would
+    // make no move, and a menu shows no pointer before it moves.
+    MovePointer(dpy(), DefaultRootWindow(dpy()), 1, 1);
+    StartProgram(staged, std::move(options));
+    const Window window = WaitForMenuWindow();
+    const auto focused = window != 0 ? AwaitFocus(window) : ::testing::AssertionFailure();
+    EXPECT_TRUE(focused);
+    if (!focused) return shots;
+    for (const ScreenStep& step : kScreenSteps) {
+      const auto shown = PointerShownAt(window, step.x, step.y);
+      EXPECT_TRUE(shown) << step.name;
+      if (!shown) return shots;
+      if (step.click || step.key) {
+        if (step.click) Click(dpy(), Button1);
+        if (step.key) TapKey(dpy(), step.key);
+        // The change, then the pointer's frame on top of it.
+        EXPECT_TRUE(WaitUntil([&] { return WindowImage(window).rgb != shots.back().rgb; }, Ms(5000)))
+            << step.name << ": the step changed nothing";
+      }
+      shots.push_back(SettledWindow(window));
+    }
+    const int exit = HoldEscapeUntilTheEnd();
+    EXPECT_EQ(exit, 0) << "Esc held must end the menu with 0: " << DescribeExit(exit) << "\n"
+                       << ProgramOutput();
+    return shots;
+  }
+
+  // How many pixels differ, -1 when the sizes do.
+  static int PixelsThatDiffer(const RgbImage& a, const RgbImage& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int count = 0;
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) count += a.At(x, y) == b.At(x, y) ? 0 : 1;
+    }
+    return count;
+  }
+
+  // The largest difference of one channel of one pixel, -1 when the sizes
+  // differ.
+  static int LargestDifference(const RgbImage& a, const RgbImage& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int largest = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i)
+      largest = std::max(largest, std::abs(int(a.rgb[i]) - int(b.rgb[i])));
+    return largest;
+  }
 
   // What the desktop's opener is handed for game `index`'s help page: its
   // file: address in the staged folder, every byte but the unreserved

@@ -65,12 +65,16 @@ archive=$1
 [ "$(dpkg-deb -f "$deb" Section)" = "games" ] || fail "section is $(dpkg-deb -f "$deb" Section)"
 depends=$(dpkg-deb -f "$deb" Depends)
 # What dpkg-shlibdeps must have found from the binaries, and the opener.
-for needed in libc6 libstdc++6 libsdl2-2.0-0 libepoxy0 libpng16-16 libfreetype6 xdg-utils fonts-paratype; do
+for needed in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libfreetype6 xdg-utils fonts-paratype; do
   case ", $depends," in
     *", $needed,"* | *", $needed ("*) ;;
     *) fail "Depends lacks $needed: $depends" ;;
   esac
 done
+# Everything is drawn through SDL's renderer: no OpenGL loader of our own.
+case "$depends" in
+  *libepoxy*) fail "Depends names libepoxy: $depends" ;;
+esac
 # The X core fonts SDL's box for a failed start is drawn with.
 recommends=$(dpkg-deb -f "$deb" Recommends)
 case ", $recommends," in

@@ -169,7 +169,7 @@ check_link "$start_link" "Start-menu link"
 
 # The licences travel with the program.
 for licence in LICENSE fallback-font-LICENSE.txt menu/trebucbd-LICENSE.txt \
-  licenses/libsdl2 licenses/libpng1.6 licenses/freetype licenses/libepoxy licenses/zlib \
+  licenses/libsdl2 licenses/libpng1.6 licenses/freetype licenses/zlib \
   licenses/gcc-runtime licenses/mingw-w64-runtime; do
   if [ -d "$program_dir/$licence" ]; then
     [ -n "$(ls -A "$program_dir/$licence")" ] || fail "the installed $licence is empty"

@@ -2,9 +2,9 @@
 // number of frames at 60 Hz, with the pointer always moving, games selected
 // and cleared, and help pages opened through a stand-in opener. Reports the
 // menu's resident memory at the start, after warm-up and at the end, and any
-// OpenGL error it reported (it runs the menu's test build, in the given
-// program's folder, with POCKET_GL_CHECK=1). Exits 0 when memory held flat
-// after warm-up and no OpenGL error was seen.
+// renderer failure it reported (it runs the menu's test build, in the given
+// program's folder, which names the renderer it draws with). Exits 0 when
+// memory held flat after warm-up and no renderer failed.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -77,7 +77,7 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
-// The menu, with the stand-in opener first in PATH and OpenGL checks on.
+// The menu, with the stand-in opener first in PATH.
 support::ChildOptions MenuOptions(const std::string& display, const fs::path& work) {
   support::ChildOptions menu;
   const char* path = std::getenv("PATH");
@@ -86,14 +86,13 @@ support::ChildOptions MenuOptions(const std::string& display, const fs::path& wo
   support::SetVariable(menu.env, "SDL_VIDEODRIVER", std::nullopt);
   support::SetVariable(menu.env, "PATH",
                        (work / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
-  support::SetVariable(menu.env, "POCKET_GL_CHECK", "1");
   support::SetVariable(menu.env, "SOAK_OPENER_LOG", (work / "opened.txt").string());
   menu.output = work / "menu-stdout.txt";
   menu.errors = work / "menu-stderr.txt";
   return menu;
 }
 
-// The test build of the menu, the only one that reports OpenGL errors, as
+// The test build of the menu, the one that names its renderer, as
 // the program of a folder that links everything else of the given program's
 // folder: the menu finds its art beside its own file, links resolved.
 fs::path StageTestBuild(const fs::path& program, const fs::path& work) {
@@ -334,7 +333,7 @@ bool EndMenu(Driver& driver, support::Child& menu) {
 // Prints the figures; true when the run passed.
 bool Report(const Counts& counts, const MemoryRecord& memory, const fs::path& work,
             bool exitedZero) {
-  const long glErrors = CountLines(work / "menu-stderr.txt", "OpenGL error");
+  const long renderFailures = CountLines(work / "menu-stderr.txt", "renderer failed");
   const long opened = CountLines(work / "opened.txt", "about.html");
   const long growthKb = memory.endKb - memory.warmKb;
   std::printf("soak: %ld pointer moves, %ld selections, %ld clears, %ld help presses, "
@@ -346,9 +345,9 @@ bool Report(const Counts& counts, const MemoryRecord& memory, const fs::path& wo
               Mb(memory.peakKb), growthKb, kAllowedGrowthKb);
   std::printf("soak: mappings that changed after warm-up:\n");
   PrintMappingChanges(memory.warmMappings, memory.endMappings);
-  std::printf("soak: OpenGL errors: %ld\n", glErrors);
+  std::printf("soak: renderer failures: %ld\n", renderFailures);
   std::printf("soak: menu ended %s\n", exitedZero ? "with exit code 0" : "badly");
-  const bool passed = growthKb < kAllowedGrowthKb && glErrors == 0 && exitedZero;
+  const bool passed = growthKb < kAllowedGrowthKb && renderFailures == 0 && exitedZero;
   std::printf("soak: %s\n", passed ? "PASS" : "FAIL");
   return passed;
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/sdl_window.h"
@@ -44,10 +45,18 @@ constexpr unsigned char kShmPutImage = 3;
 XErrorHandler previousErrorHandler = nullptr;
 int shmOpcode = -1;
 
+// GLX's opcode, and whether one of its requests failed since it was last asked.
+int glxOpcode = -1;
+bool glxErrorNoted = false;
+
 int ErrorHandler(Display* display, XErrorEvent* error) {
   if (error->error_code == BadValue && error->request_code == shmOpcode &&
       error->minor_code == kShmPutImage)
     return 0;
+  if (glxOpcode >= 0 && error->request_code == glxOpcode) {
+    glxErrorNoted = true;
+    return 0;
+  }
   return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
@@ -133,8 +142,14 @@ void PassOverResizeRaces(SDL_Window* window) {
   const std::optional<X11Handles> x11 = X11WindowOf(window);
   if (previousErrorHandler || !x11) return;
   int event = 0, firstError = 0;
-  if (!XQueryExtension(x11->display, "MIT-SHM", &shmOpcode, &event, &firstError)) return;
+  if (!XQueryExtension(x11->display, "GLX", &glxOpcode, &event, &firstError)) glxOpcode = -1;
+  if (!XQueryExtension(x11->display, "MIT-SHM", &shmOpcode, &event, &firstError)) shmOpcode = -1;
   previousErrorHandler = XSetErrorHandler(ErrorHandler);
+}
+
+bool TakeRendererError(SDL_Window* window) {
+  if (const std::optional<X11Handles> x11 = X11WindowOf(window)) XSync(x11->display, False);
+  return std::exchange(glxErrorNoted, false);
 }
 
 bool ServerWindowSize(SDL_Window* window, int& width, int& height) {

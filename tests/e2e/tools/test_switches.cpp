@@ -1,7 +1,7 @@
 // Linked into a test build of the menu (never the shipped one): turns on the
 // platform's test switches from the environment before main runs.
 //   POCKET_FULL_REDRAW=1  every frame drawn and presented whole
-//   POCKET_GL_CHECK=1     every OpenGL error written to standard error
+// and always has the window name the renderer it draws with on standard error.
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +17,7 @@ bool Requested(const char* variable) {
 struct ReadSwitches {
   ReadSwitches() {
     platform::Switches().fullRedraw = Requested("POCKET_FULL_REDRAW");
-    platform::Switches().reportGlErrors = Requested("POCKET_GL_CHECK");
+    platform::Switches().announceRenderer = true;
   }
 };
 

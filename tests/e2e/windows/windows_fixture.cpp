@@ -91,13 +91,6 @@ std::string WindowsBuildTest::WindowsPathOfGame(int index, bool withExe) const {
   return clicked ? PreviewShown(window, index) : clicked;
 }
 
-int WindowsBuildTest::HoldEscapeUntilTheEnd() {
-  PressKey(dpy(), XK_Escape);
-  const int exit = program().WaitForExit(Ms(15000));
-  ReleaseKey(dpy(), XK_Escape);
-  return exit;
-}
-
 bool WindowsBuildTest::WaitForOpenerCalls(std::size_t count) const {
   return WaitUntil([&] { return OpenerCalls().size() >= count; }, Ms(15000), Ms(10));
 }

@@ -60,8 +60,6 @@ class WindowsBuildTest : public ProbeMenuTest {
   ::testing::AssertionResult ClickAt(Window window, int x, int y);
   // Clicks list button `index` and waits for its preview in the panel.
   ::testing::AssertionResult SelectGame(Window window, int index);
-  // Held until the menu has ended, as a player holds it; the exit value.
-  int HoldEscapeUntilTheEnd();
   bool WaitForOpenerCalls(std::size_t count) const;
 
  private:

@@ -1,7 +1,7 @@
-// The OpenGL renderer in a real context (SDL's offscreen driver: no display
-// needed): the textures it makes for pictures and fonts, across the renderer's
-// end and a new renderer, and across a picture's end. The frame is read back
-// from the renderer's own drawing target.
+// The draw target on SDL's renderer (SDL's offscreen driver: no display
+// needed), on the software path and on OpenGL: the textures it makes for
+// pictures and fonts, across the renderer's end and a new renderer, and
+// across a picture's end. The frame is read back from the target itself.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "platform/backend/font_data.h"
 #include "platform/backend/picture_data.h"
-#include "platform/sdl/renderer_gl.h"
+#include "platform/sdl/sdl_draw_target.h"
 
 namespace platform {
 namespace {
@@ -54,55 +54,51 @@ class PictureSlot {
   alignas(PictureData) std::byte storage_[sizeof(PictureData)];
 };
 
-// A window, its GL context and a renderer over a kSide x kSide area, made
-// and ended in the order the program makes and ends them.
-class GlWindow {
+// A window and a draw target over a kSide x kSide area on one of SDL's
+// renderers, made and ended in the order the program makes and ends them.
+class RenderWindow {
  public:
-  GlWindow() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window_ = SDL_CreateWindow("renderer test", 0, 0, kSide, kSide,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (context_)
-      renderer_ = std::make_unique<GlRenderer>(window_, kSide, kSide,
-                                               FrameGeometry{kSide, kSide, 0, 0, kSide, kSide});
+  explicit RenderWindow(const std::string& renderer) {
+    window_ = SDL_CreateWindow("renderer test", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN);
+    if (window_)
+      target_ = SdlDrawTarget::Make(window_, renderer, kSide, kSide,
+                                    FrameGeometry{kSide, kSide, 0, 0, kSide, kSide}, why_);
   }
-  ~GlWindow() {
-    renderer_.reset();
-    if (context_) SDL_GL_DeleteContext(context_);
+  ~RenderWindow() {
+    target_.reset();
     if (window_) SDL_DestroyWindow(window_);
   }
-  GlWindow(const GlWindow&) = delete;
-  GlWindow& operator=(const GlWindow&) = delete;
+  RenderWindow(const RenderWindow&) = delete;
+  RenderWindow& operator=(const RenderWindow&) = delete;
 
-  bool ok() const { return renderer_ != nullptr; }
-  GlRenderer& renderer() { return *renderer_; }
+  bool ok() const { return target_ != nullptr; }
+  const std::string& why() const { return why_; }
+  SdlDrawTarget& renderer() { return *target_; }
 
   Rgba PixelAt(int x, int y) {
-    const Image frame = renderer_->ReadFrame();
+    const Image frame = target_->ReadFrame();
     const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 4;
-    return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2], frame.rgba[at + 3]};
+    return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2], 255};
   }
 
  private:
   SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::unique_ptr<GlRenderer> renderer_;
+  std::string why_;
+  std::unique_ptr<SdlDrawTarget> target_;
 };
 
-class GlRendererTest : public ::testing::Test {
+class RendererTest : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
   static void TearDownTestSuite() { SDL_Quit(); }
 
-  static std::unique_ptr<GlWindow> OpenWindow() {
-    auto window = std::make_unique<GlWindow>();
-    EXPECT_TRUE(window->ok()) << "no OpenGL 3.3 context: " << SDL_GetError();
+  static std::unique_ptr<RenderWindow> OpenWindow() {
+    auto window = std::make_unique<RenderWindow>(GetParam());
+    EXPECT_TRUE(window->ok()) << "no " << GetParam() << " renderer: " << window->why();
     return window;
   }
 };
@@ -111,7 +107,7 @@ class GlRendererTest : public ::testing::Test {
 // context whose first texture may take the old texture's name: the picture
 // must show its own pixels, and freeing it after both contexts are gone must
 // not reach for either.
-TEST_F(GlRendererTest, PictureDrawnByOneRendererIsDrawnRightByTheNext) {
+TEST_P(RendererTest, PictureDrawnByOneRendererIsDrawnRightByTheNext) {
   const auto red = SolidPicture(kRed);
   const DrawState state;
   {
@@ -137,10 +133,10 @@ TEST_F(GlRendererTest, PictureDrawnByOneRendererIsDrawnRightByTheNext) {
 // A picture freed and another made at its address (the trap for textures
 // kept by address): the new one shows its own pixels, and the freed one's
 // texture goes at the next present.
-TEST_F(GlRendererTest, PictureFreedAndAnotherMadeShowsTheNewPixels) {
+TEST_P(RendererTest, PictureFreedAndAnotherMadeShowsTheNewPixels) {
   auto window = OpenWindow();
   ASSERT_TRUE(window->ok());
-  GlRenderer& renderer = window->renderer();
+  SdlDrawTarget& renderer = window->renderer();
   const DrawState state;
   PictureSlot slot;
   auto picture = slot.Make(kRed);
@@ -159,7 +155,7 @@ TEST_F(GlRendererTest, PictureFreedAndAnotherMadeShowsTheNewPixels) {
 }
 
 // Pixels written after a picture was drawn reach its texture.
-TEST_F(GlRendererTest, PictureWrittenAfterDrawingShowsTheNewPixels) {
+TEST_P(RendererTest, PictureWrittenAfterDrawingShowsTheNewPixels) {
   auto window = OpenWindow();
   ASSERT_TRUE(window->ok());
   const DrawState state;
@@ -176,12 +172,12 @@ TEST_F(GlRendererTest, PictureWrittenAfterDrawingShowsTheNewPixels) {
 
 // The built-in font lives as long as the program, across renderers: each
 // renderer draws it from a texture of its own.
-TEST_F(GlRendererTest, FontOutlivingItsRendererIsDrawnByTheNext) {
+TEST_P(RendererTest, FontOutlivingItsRendererIsDrawnByTheNext) {
   const FontData& font = *FallbackFont();
   const DrawState state;
   // A block cell of the built-in font would be simplest; a capital I has a
   // solid stem, which is as good: the column where the stem is lit.
-  const auto StemLit = [&](GlWindow& window) {
+  const auto StemLit = [&](RenderWindow& window) {
     window.renderer().FillRect(0, 0, kSide, kSide, DrawState{0, 0, 0, 255});
     window.renderer().DrawText(font, "I", 0, 0, state);
     for (int x = 0; x < 8; ++x) {
@@ -198,6 +194,9 @@ TEST_F(GlRendererTest, FontOutlivingItsRendererIsDrawnByTheNext) {
   ASSERT_TRUE(second->ok());
   EXPECT_TRUE(StemLit(*second));
 }
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, RendererTest, ::testing::Values("software", "opengl"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace platform

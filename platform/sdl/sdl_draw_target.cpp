@@ -1,0 +1,377 @@
+// The draw target on SDL's renderer: drawing into the frame (this file) and
+// showing it in the window (sdl_draw_target_show.cpp).
+#include "platform/sdl/sdl_draw_target.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "platform/backend/font_data.h"
+#include "platform/backend/picture_data.h"
+#include "platform/core/quad.h"
+#include "platform/core/renderer_choice.h"
+#include "platform/core/resample.h"
+
+namespace platform {
+namespace {
+
+bool IsWhole(float value) { return value == std::floor(value); }
+
+// Unscaled, unrotated and on whole pixels, every screen pixel's centre is a
+// texel's centre, where bilinear sampling gives exactly the texel: the
+// cheaper nearest sampling draws the same pixels.
+bool LandsOnWholePixels(float x, float y, const DrawState& state) {
+  return state.scaleX == 1 && state.scaleY == 1 && state.rotation == 0 &&
+         IsWhole(x - state.handleX) && IsWhole(y - state.handleY);
+}
+
+SDL_BlendMode BlendOf(int blend) {
+  // Blend 3 mixes by the source alpha; the program uses no other mode, and
+  // any other value draws solid.
+  return blend == kBlendAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+}
+
+// A box placed without turning or mirroring is a plain rectangle, which
+// every back end (the software one above all) copies fastest.
+bool IsUpright(const DrawState& state) {
+  return state.rotation == 0 && state.scaleX > 0 && state.scaleY > 0;
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// The whole pixels whose centres a rectangle covers, as a GPU fills them.
+// SDL's software renderer cuts a rectangle's corner and size down to whole
+// pixels instead, which at a scale of 1.28 (fullscreen) drops a pixel-wide
+// fill onto the pixel to the left of the one a GPU fills.
+SDL_FRect CoveredRect(const SDL_FRect& rect) {
+  const PixelRect covered = CoveredPixels({rect.x, rect.y, rect.w, rect.h});
+  return {static_cast<float>(covered.x0), static_cast<float>(covered.y0),
+          static_cast<float>(covered.x1 - covered.x0), static_cast<float>(covered.y1 - covered.y0)};
+}
+
+}  // namespace
+
+SdlDrawTarget::SdlDrawTarget(SDL_Window* window, std::string name, int areaWidth,
+                             int areaHeight, const FrameGeometry& frame)
+    : window_(window), name_(std::move(name)), width_(areaWidth), height_(areaHeight),
+      frame_(frame) {}
+
+std::unique_ptr<SdlDrawTarget> SdlDrawTarget::Make(SDL_Window* window, const std::string& name,
+                                                   int areaWidth, int areaHeight,
+                                                   const FrameGeometry& frame,
+                                                   std::string& why) {
+  std::unique_ptr<SdlDrawTarget> target(
+      new SdlDrawTarget(window, name, areaWidth, areaHeight, frame));
+  if (!target->MakeRenderer() || !target->MakeFrame()) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  return target;
+}
+
+// The textures go before the renderer they belong to.
+SdlDrawTarget::~SdlDrawTarget() {
+  frameTexture_.reset();
+  textures_.reset();
+}
+
+bool SdlDrawTarget::Software() const { return name_ == kSoftwareRenderer; }
+
+bool SdlDrawTarget::MakeRenderer() {
+  if (Software()) {
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) return false;
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface_));
+  } else {
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers() && index < 0; ++i) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && name_ == info.name) index = i;
+    }
+    if (index < 0) {
+      SDL_SetError("SDL has no %s renderer", name_.c_str());
+      return false;
+    }
+    renderer_.reset(
+        SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+  }
+  if (!renderer_) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) return false;
+  if (!Software() && !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    SDL_SetError("the %s renderer cannot draw into a texture", name_.c_str());
+    return false;
+  }
+  const std::uint32_t format =
+      info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  textures_.emplace(renderer_.get(), format);
+  return true;
+}
+
+// The GPU path's frame texture at the frame's size, or the window's surface,
+// cleared to opaque black, bars and all.
+bool SdlDrawTarget::MakeFrame() {
+  SDL_Renderer* renderer = renderer_.get();
+  if (!Software()) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    frameTexture_.reset();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    frameTexture_.reset(SDL_CreateTexture(
+        renderer, info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888},
+        SDL_TEXTUREACCESS_TARGET, frame_.width, frame_.height));
+    if (!frameTexture_ || SDL_SetRenderTarget(renderer, frameTexture_.get()) != 0) return false;
+    SDL_SetTextureBlendMode(frameTexture_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frameTexture_.get(), SDL_ScaleModeNearest);
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  if (SDL_RenderClear(renderer) != 0) return false;
+  ClipTo({0, 0, width_, height_});
+  // Until a new frame is drawn into it, the frame holds nothing to show again.
+  drawnSincePresent_ = true;
+  return true;
+}
+
+int SdlDrawTarget::LargestFrameSide() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) return 1;
+  int side = std::numeric_limits<int>::max();
+  if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+  if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+  return side;
+}
+
+void SdlDrawTarget::Fail(const char* what) {
+  if (!broken_)
+    std::fprintf(stderr, "pocket-pastimes: the %s renderer failed: %s: %s\n", name_.c_str(),
+                 what, SDL_GetError());
+  broken_ = true;
+}
+
+// Drawing-area pixels to the target's: the frame texture's on the GPU path,
+// the window surface's (the frame at its place) on the software path.
+SDL_FPoint SdlDrawTarget::ToFrame(float x, float y) const {
+  const float scaleX = static_cast<float>(frame_.width) / static_cast<float>(width_);
+  const float scaleY = static_cast<float>(frame_.height) / static_cast<float>(height_);
+  const float originX = Software() ? static_cast<float>(frame_.x) : 0.0f;
+  const float originY = Software() ? static_cast<float>(frame_.y) : 0.0f;
+  return {x * scaleX + originX, y * scaleY + originY};
+}
+
+SDL_FRect SdlDrawTarget::Placed(const SDL_FRect& rect) const {
+  return Software() ? CoveredRect(rect) : rect;
+}
+
+// SDL applies a texture's scale mode when its batch is drawn, not when the
+// draw is queued: a draw queued under the other mode is drawn first.
+void SdlDrawTarget::UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode current = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == mode) return;
+  SDL_RenderFlush(renderer_.get());
+  SDL_SetTextureScaleMode(texture, mode);
+}
+
+void SdlDrawTarget::DrawQuadTextured(SDL_Texture* texture, const float* xs, const float* ys,
+                                     const DrawState& state) {
+  const SDL_Color colour{state.red, state.green, state.blue, state.alpha};
+  const float us[4] = {0, 1, 1, 0};
+  const float vs[4] = {0, 0, 1, 1};
+  SDL_Vertex corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = {ToFrame(xs[i], ys[i]), colour, {us[i], vs[i]}};
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  if (SDL_RenderGeometry(renderer_.get(), texture, corners, 4, kQuadIndices, 6) != 0)
+    Fail("a turned picture");
+}
+
+void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: pictures hold one*/,
+                                float x, float y, const DrawState& state) {
+  const Image& image = picture.image;
+  if (image.width <= 0 || image.height <= 0 || broken_) return;
+  // Above 1x the picture covers the same drawing-area pixels from its twin
+  // of twice the size, or from itself sampled bilinearly.
+  const PictureData* source = &picture;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (Scaled()) {
+    if (const PictureData* sharp = SharpPicture(picture)) source = sharp;
+  } else if (!(picture.flags & kFiltered) || LandsOnWholePixels(x, y, state)) {
+    mode = SDL_ScaleModeNearest;
+  }
+  const CachedTexture cached = textures_->Picture(*source);
+  if (!cached.texture) return Fail("a picture's texture");
+  // Blending an opaque picture drawn at full alpha gives exactly its own
+  // pixels, so it is drawn without blending: for the full-screen background
+  // that is a good part of what a frame costs on the CPU.
+  SDL_SetTextureBlendMode(cached.texture, cached.opaque && state.alpha == 255
+                                              ? SDL_BLENDMODE_NONE
+                                              : BlendOf(state.blend));
+  UseScaleMode(cached.texture, mode);
+  const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
+                             state.handleX, state.handleY, x, y, state.scaleX, state.scaleY,
+                             state.rotation);
+  drawnSincePresent_ = true;
+  if (!IsUpright(state)) return DrawQuadTextured(cached.texture, quad.x, quad.y, state);
+  const SDL_FPoint topLeft = ToFrame(quad.x[0], quad.y[0]);
+  const SDL_FPoint bottomRight = ToFrame(quad.x[2], quad.y[2]);
+  const TexturePlacement placement{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                            bottomRight.y - topLeft.y};
+  SDL_Texture* texture = cached.texture;
+  SDL_FRect place{placement.x, placement.y, placement.width, placement.height};
+  const bool onWholePixels = IsWhole(placement.x) && IsWhole(placement.y) &&
+                             placement.width == static_cast<float>(source->image.width) &&
+                             placement.height == static_cast<float>(source->image.height);
+  if (Software() && !onWholePixels) {
+    // SDL's software renderer places a stretched picture on whole pixels and
+    // stretches it from a source rectangle it rounds anew for each clip, so
+    // it neither samples as a GPU does nor redraws a part as the whole. The
+    // picture is resampled once for its placement, as a GPU samples it, and
+    // copied pixel for pixel.
+    const float originX = std::floor(placement.x);
+    const float originY = std::floor(placement.y);
+    const TexturePlacement within{placement.x - originX, placement.y - originY, placement.width,
+                           placement.height};
+    texture = textures_->ResampledPicture(*source, within, mode == SDL_ScaleModeLinear);
+    if (!texture) return Fail("a resampled picture's texture");
+    const PixelRect covered = CoveredPixels(within);
+    place = {originX + static_cast<float>(covered.x0), originY + static_cast<float>(covered.y0),
+             static_cast<float>(covered.x1 - covered.x0),
+             static_cast<float>(covered.y1 - covered.y0)};
+    SDL_SetTextureBlendMode(texture, cached.opaque && state.alpha == 255 ? SDL_BLENDMODE_NONE
+                                                                          : BlendOf(state.blend));
+  }
+  SDL_SetTextureColorMod(texture, state.red, state.green, state.blue);
+  SDL_SetTextureAlphaMod(texture, state.alpha);
+  if (SDL_RenderCopyF(renderer_.get(), texture, nullptr, &place) != 0) Fail("a picture");
+}
+
+void SdlDrawTarget::FillRect(float x, float y, float width, float height,
+                             const DrawState& state) {
+  if (broken_) return;
+  const Quad quad = PlaceBox(width, height, 0, 0, x, y, state.scaleX, state.scaleY, 0);
+  const SDL_FPoint a = ToFrame(quad.x[0], quad.y[0]);
+  const SDL_FPoint b = ToFrame(quad.x[2], quad.y[2]);
+  const SDL_FRect rect =
+      Placed({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+  SDL_Renderer* renderer = renderer_.get();
+  SDL_SetRenderDrawBlendMode(renderer, BlendOf(state.blend));
+  SDL_SetRenderDrawColor(renderer, state.red, state.green, state.blue, state.alpha);
+  if (SDL_RenderFillRectF(renderer, &rect) != 0) Fail("a rectangle");
+  drawnSincePresent_ = true;
+}
+
+void SdlDrawTarget::AddGlyph(const Glyph& glyph, const float* xs, const float* ys) {
+  const SDL_FPoint a = ToFrame(xs[0], ys[0]);
+  const SDL_FPoint b = ToFrame(xs[2], ys[2]);
+  glyphs_.push_back({{glyph.atlasX, glyph.atlasY, glyph.width, glyph.height},
+                     Placed({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                             std::abs(b.y - a.y)})});
+}
+
+// Each glyph is copied from the atlas as a rectangle: SDL's software
+// renderer draws the two triangles of a glyph quad (SDL_RenderGeometry) with
+// their edge pixels a texel off, which showed in 20 of some 5000 pixels of
+// the 2x text; a rectangle copy lands every texel where it belongs on every
+// back end, and SDL batches the copies all the same.
+void SdlDrawTarget::FlushGlyphs(SDL_Texture* atlas, const DrawState& state) {
+  SDL_SetTextureBlendMode(atlas, BlendOf(state.blend));
+  SDL_SetTextureColorMod(atlas, state.red, state.green, state.blue);
+  SDL_SetTextureAlphaMod(atlas, state.alpha);
+  UseScaleMode(atlas, SDL_ScaleModeNearest);
+  for (const GlyphCopy& glyph : glyphs_) {
+    if (SDL_RenderCopyF(renderer_.get(), atlas, &glyph.source, &glyph.place) != 0)
+      return Fail("text");
+  }
+  if (!glyphs_.empty()) drawnSincePresent_ = true;
+  glyphs_.clear();
+}
+
+void SdlDrawTarget::DrawText(const FontData& font, std::string_view utf8, float x, float y,
+                             const DrawState& state) {
+  if (font.atlasWidth <= 0 || font.atlasHeight <= 0 || broken_) return;
+  // Above 1x the face is rendered again at the scaled size; the built-in
+  // font has no face and is drawn scaled.
+  if (Scaled()) {
+    const int size = static_cast<int>(std::lround(static_cast<float>(font.pixelSize) * Scale()));
+    const FontData* scaled = ScaledFont(font, size);
+    if (scaled && scaled->atlasWidth > 0 && scaled->atlasHeight > 0) {
+      DrawScaledText(font, *scaled, utf8, x, y, state);
+      return;
+    }
+  }
+  SDL_Texture* atlas = textures_->Font(font);
+  if (!atlas) return Fail("a font's texture");
+  LayOutText(font, utf8, [&](const Glyph& glyph, int left, int top) {
+    if (glyph.width <= 0 || glyph.height <= 0) return;
+    // A negative handle puts the glyph's offset in the line box, so the
+    // scale acts about the line box's corner (x, y).
+    const Quad quad = PlaceBox(static_cast<float>(glyph.width), static_cast<float>(glyph.height),
+                               static_cast<float>(-left), static_cast<float>(-top), x, y,
+                               state.scaleX, state.scaleY, 0);
+    AddGlyph(glyph, quad.x, quad.y);
+  });
+  FlushGlyphs(atlas, state);
+}
+
+// Laid out with the 1x font's metrics, so every text starts and ends where
+// it does at 1x: each glyph of the scaled face hangs from the 1x pen
+// position and baseline times the scale, rounded to whole frame pixels.
+void SdlDrawTarget::DrawScaledText(const FontData& font, const FontData& scaled,
+                                   std::string_view utf8, float x, float y,
+                                   const DrawState& state) {
+  SDL_Texture* atlas = textures_->Font(scaled);
+  if (!atlas) return Fail("a font's texture");
+  const float scale = Scale();
+  const float baseline = std::round((y + static_cast<float>(font.ascender)) * scale);
+  LayOutText(font, utf8, [&](const Glyph& glyph, int left, int /*top*/) {
+    const Glyph* big = FindGlyph(scaled, glyph.code);
+    if (!big || big->width <= 0 || big->height <= 0) return;
+    const float pen = static_cast<float>(left - glyph.left);
+    const float pixelLeft = std::round((x + pen) * scale) + static_cast<float>(big->left);
+    const float pixelTop = baseline - static_cast<float>(scaled.ascender - big->top);
+    // The glyph's offset from the line box's corner, in drawing-area pixels.
+    const float offsetX = pixelLeft / scale - x;
+    const float offsetY = pixelTop / scale - y;
+    const Quad quad = PlaceBox(static_cast<float>(big->width) / scale,
+                               static_cast<float>(big->height) / scale, -offsetX, -offsetY, x,
+                               y, state.scaleX, state.scaleY, 0);
+    AddGlyph(*big, quad.x, quad.y);
+  });
+  FlushGlyphs(atlas, state);
+}
+
+// The clip covers every frame pixel the area's pixels touch. The software
+// path draws into the window itself, so drawing never reaches past the
+// frame into the bars around it.
+void SdlDrawTarget::ClipTo(const PixelRect& rect) {
+  const PixelRect pixels = FramePixelsOf(rect, frame_, width_, height_);
+  const int originX = Software() ? frame_.x : 0;
+  const int originY = Software() ? frame_.y : 0;
+  const SDL_Rect clip{originX + pixels.x0, originY + pixels.y0, pixels.x1 - pixels.x0,
+                      pixels.y1 - pixels.y0};
+  SDL_RenderSetClipRect(renderer_.get(), &clip);
+}
+
+bool SdlDrawTarget::FinishDrawing() {
+  if (!broken_ && SDL_RenderFlush(renderer_.get()) != 0) Fail("drawing the frame");
+  return !broken_;
+}
+
+Image SdlDrawTarget::ReadFrame() {
+  SDL_RenderFlush(renderer_.get());
+  Image image;
+  image.width = frame_.width;
+  image.height = frame_.height;
+  image.hasAlpha = true;
+  image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  const SDL_Rect rect{Software() ? frame_.x : 0, Software() ? frame_.y : 0, frame_.width,
+                      frame_.height};
+  SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                       image.width * 4);
+  return image;
+}
+
+}  // namespace platform

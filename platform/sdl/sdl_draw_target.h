@@ -1,0 +1,138 @@
+// The draw target on SDL's renderer: every drawing operation becomes
+// textured quads or filled rectangles of one SDL renderer, batched by SDL.
+// Two ways of reaching the window, chosen when it is made:
+//  - the GPU path (direct3d, direct3d11, opengl, opengles2): the frame is
+//    drawn into a render-target texture of the frame's size, and a changed
+//    frame is copied whole into the window and presented;
+//  - the software path: SDL's software renderer draws straight into the
+//    window's own surface, and only the rectangles that changed are shown.
+// Drawing positions stay drawing-area pixels at any scale; above 1x pictures
+// come from their twice-as-large twins and text from the font rendered at
+// the scaled size. Owns its renderer and every texture it makes: pictures
+// and fonts may outlive it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/draw_target.h"
+#include "platform/core/screen_scale.h"
+#include "platform/sdl/sdl_textures.h"
+
+namespace platform {
+
+struct Glyph;
+
+struct RendererDeleter {
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+using RendererPointer = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+
+class SdlDrawTarget final : public DrawTarget {
+ public:
+  // Makes SDL's renderer of that name (kSoftwareRenderer: the software path
+  // over the window's surface) for a drawing area of areaWidth x areaHeight
+  // pixels shown in `frame`, with its frame cleared to black. Null, with the
+  // reason in `why`, when the back end cannot be made or cannot draw.
+  static std::unique_ptr<SdlDrawTarget> Make(SDL_Window* window, const std::string& name,
+                                             int areaWidth, int areaHeight,
+                                             const FrameGeometry& frame, std::string& why);
+  ~SdlDrawTarget() override;
+  SdlDrawTarget(const SdlDrawTarget&) = delete;
+  SdlDrawTarget& operator=(const SdlDrawTarget&) = delete;
+
+  void DrawPicture(const PictureData& picture, int frame, float x, float y,
+                   const DrawState& state) override;
+  void FillRect(float x, float y, float width, float height, const DrawState& state) override;
+  void DrawText(const FontData& font, std::string_view utf8, float x, float y,
+                const DrawState& state) override;
+  void ClipTo(const PixelRect& rect) override;
+  bool FinishDrawing() override;
+  void Present() override;
+  void PresentRects(std::span<const PixelRect> rects) override;
+
+  // The renderer's name ("software" for the software path).
+  const std::string& Name() const { return name_; }
+  // A texture or the frame could not be made since the last frame: this
+  // back end must give way to the next. Nothing is shown once broken.
+  bool Broken() const { return broken_; }
+  // The largest frame side this back end draws into.
+  int LargestFrameSide() const;
+
+  // Shows the last presented frame again (after the window was uncovered).
+  // Does nothing while a new frame is being drawn.
+  void ShowAgain();
+  // The window's size or the frame's place in it changed. The frame starts
+  // black; nothing shows until the next frame is presented whole. False
+  // when the frame could not be made again (Broken then says so too).
+  bool SetFrame(const FrameGeometry& frame);
+  const FrameGeometry& Frame() const { return frame_; }
+  // SDL_RENDER_DEVICE_RESET: every texture went with the device; they and
+  // the frame are made again.
+  void RemakeAfterDeviceReset();
+  // The window system no longer takes the window's surface (SDL made it
+  // invalid, as it does around a change of size): the surface and its
+  // renderer must be made again, and the next frame drawn whole (Remake).
+  bool SurfaceLost() const { return surfaceLost_; }
+  // The software path's renderer made again over the window's surface as it
+  // is now, and the frame cleared; false when that failed (Broken then).
+  bool Remake();
+
+  // The frame as drawn so far: frame pixels as R, G, B, A row by row from
+  // the top (tests read what was drawn here).
+  Image ReadFrame();
+  // How many textures it keeps for pictures and fonts; a gone picture's
+  // texture is freed when the next frame is presented.
+  std::size_t TextureCount() const { return textures_ ? textures_->Count() : 0; }
+
+ private:
+  SdlDrawTarget(SDL_Window* window, std::string name, int areaWidth, int areaHeight,
+                const FrameGeometry& frame);
+  bool Software() const;
+  bool MakeRenderer();
+  bool MakeFrame();
+  bool Scaled() const { return frame_.width != width_ || frame_.height != height_; }
+  float Scale() const { return static_cast<float>(frame_.width) / static_cast<float>(width_); }
+  SDL_FPoint ToFrame(float x, float y) const;
+  // A rectangle in target pixels as this back end is to be given it.
+  SDL_FRect Placed(const SDL_FRect& rect) const;
+  void UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
+  void DrawQuadTextured(SDL_Texture* texture, const float* xs, const float* ys,
+                        const DrawState& state);
+  void DrawScaledText(const FontData& font, const FontData& scaled, std::string_view utf8,
+                      float x, float y, const DrawState& state);
+  void AddGlyph(const Glyph& glyph, const float* xs, const float* ys);
+  void FlushGlyphs(SDL_Texture* atlas, const DrawState& state);
+  std::vector<SDL_Rect> WindowRectsOf(std::span<const PixelRect> rects) const;
+  void ShowWhole();
+  void ShowParts(std::span<const PixelRect> rects);
+  void Fail(const char* what);
+
+  SDL_Window* window_;
+  std::string name_;
+  int width_;
+  int height_;
+  FrameGeometry frame_;
+  SDL_Surface* surface_ = nullptr;  // the window's, on the software path
+  RendererPointer renderer_;
+  TexturePointer frameTexture_;  // the GPU path's frame
+  std::optional<SdlTextures> textures_;
+  // One text's glyphs: where each lies in the atlas and where it lands.
+  struct GlyphCopy {
+    SDL_Rect source;
+    SDL_FRect place;
+  };
+  std::vector<GlyphCopy> glyphs_;
+  bool drawnSincePresent_ = false;
+  bool broken_ = false;
+  bool surfaceLost_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+// The draw target's side toward the window: how a finished frame is shown,
+// on each present and whenever the window needs it again, and how the frame
+// follows the window's size. Drawing into the frame is sdl_draw_target.cpp's.
+//  - GPU path: the window's back buffer is cleared black (the bars) and the
+//    frame texture copied into it at the frame's place, then presented. No
+//    back end keeps the back buffer between presents, so a frame is shown
+//    whole or not at all.
+//  - Software path: the frame already lies in the window's surface, so only
+//    the rectangles that changed are handed to the window system.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/sdl/sdl_draw_target.h"
+
+namespace platform {
+
+// The rectangles of the window to show: a present of the whole drawing area
+// shows the whole window, bars and all; a part shows the frame pixels its
+// drawing-area pixels touch, at the frame's place.
+std::vector<SDL_Rect> SdlDrawTarget::WindowRectsOf(std::span<const PixelRect> rects) const {
+  const PixelRect area{0, 0, width_, height_};
+  if (rects.size() == 1 && rects.front() == area)
+    return {SDL_Rect{0, 0, frame_.windowWidth, frame_.windowHeight}};
+  std::vector<SDL_Rect> shown;
+  shown.reserve(rects.size());
+  for (const PixelRect& rect : rects) {
+    const PixelRect pixels = FramePixelsOf(rect, frame_, width_, height_);
+    shown.push_back({frame_.x + pixels.x0, frame_.y + pixels.y0, pixels.x1 - pixels.x0,
+                     pixels.y1 - pixels.y0});
+  }
+  return shown;
+}
+
+void SdlDrawTarget::ShowWhole() {
+  if (Software()) {
+    if (SDL_UpdateWindowSurface(window_) != 0) surfaceLost_ = true;
+    return;
+  }
+  SDL_Renderer* renderer = renderer_.get();
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  const SDL_Rect place{frame_.x, frame_.y, frame_.width, frame_.height};
+  SDL_RenderCopy(renderer, frameTexture_.get(), nullptr, &place);
+  SDL_RenderPresent(renderer);
+  if (SDL_SetRenderTarget(renderer, frameTexture_.get()) != 0) Fail("the frame's texture");
+}
+
+void SdlDrawTarget::ShowParts(std::span<const PixelRect> rects) {
+  const std::vector<SDL_Rect> shown = WindowRectsOf(rects);
+  if (!Software() || (shown.size() == 1 && shown.front().w == frame_.windowWidth &&
+                      shown.front().h == frame_.windowHeight)) {
+    ShowWhole();
+    return;
+  }
+  if (SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) != 0)
+    surfaceLost_ = true;
+}
+
+void SdlDrawTarget::Present() {
+  const PixelRect whole{0, 0, width_, height_};
+  PresentRects({&whole, 1});
+}
+
+// A broken back end shows nothing: its frame may be half drawn.
+void SdlDrawTarget::PresentRects(std::span<const PixelRect> rects) {
+  if (!FinishDrawing()) return;
+  ShowParts(rects);
+  ClipTo({0, 0, width_, height_});
+  drawnSincePresent_ = false;
+  // Nothing queued can name a texture now.
+  textures_->SweepOrphans();
+}
+
+void SdlDrawTarget::ShowAgain() {
+  if (!drawnSincePresent_ && !broken_) ShowWhole();
+}
+
+// The software path's surface is the window's: at a new window size SDL
+// makes a new one, and the renderer drawing into the old one goes with it.
+bool SdlDrawTarget::SetFrame(const FrameGeometry& frame) {
+  if (frame == frame_) return true;
+  SDL_RenderFlush(renderer_.get());
+  const bool windowResized =
+      frame.windowWidth != frame_.windowWidth || frame.windowHeight != frame_.windowHeight;
+  frame_ = frame;
+  if (Software() && windowResized) return Remake();
+  if (!MakeFrame()) {
+    Fail("the frame at the window's new size");
+    return false;
+  }
+  return true;
+}
+
+bool SdlDrawTarget::Remake() {
+  surfaceLost_ = false;
+  if (Software()) {
+    textures_.reset();
+    renderer_.reset();
+    if (!MakeRenderer()) {
+      Fail("a renderer for the window's new surface");
+      return false;
+    }
+  }
+  if (!MakeFrame()) {
+    Fail("the frame at the window's new size");
+    return false;
+  }
+  return true;
+}
+
+void SdlDrawTarget::RemakeAfterDeviceReset() {
+  textures_->Clear();
+  if (!MakeFrame()) Fail("the frame after the device was lost");
+}
+
+}  // namespace platform
