@@ -55,8 +55,10 @@ void LaunchGame(const GameButtonRef& game) {
 }
 
 std::string ShareAddress() {
-  return std::string("http://") + POCKET_SHARE_HOST +
-         "/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20" +
+  // The site's share endpoint takes the message as "text"; its old
+  // "/?status=" is ignored and opens a page with nothing to share.
+  return std::string("https://") + POCKET_SHARE_HOST +
+         "/intent/tweet?text=Playing%20Festival%20of%20Pocket%20Pastimes%20" +
          // ":" becomes "%3A" and "/" "%2F"; every other reserved byte is
          // encoded too, so a build setting cannot add a parameter or cut
          // the message short.

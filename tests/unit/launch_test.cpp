@@ -70,7 +70,7 @@ TEST_F(LaunchTest, MissingGameFolderStartsFromWhereItWas) {
 
 TEST_F(LaunchTest, ShareAddressIsTheFixedMessage) {
   EXPECT_EQ(ShareAddress(),
-            "http://twitter.com/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20"
+            "https://twitter.com/intent/tweet?text=Playing%20Festival%20of%20Pocket%20Pastimes%20"
             "http%3A%2F%2Fwww.pocketpastimes.example%2F%20%23indiegames");
   OpenShareAddress();
   ASSERT_EQ(Outside().opened.size(), 1u);
