@@ -508,15 +508,18 @@ struct DamageCase {
   const char* name;
   const char* file;
   Damage damage;
+  // What standard error says after the file's name; empty: nothing at all.
+  const char* why;
 };
 
 // Pictures the menu cannot do without: start-up stops and names the file.
 const DamageCase kRequiredDamage[] = {
-    {"EmptyTitle", "menu/title.png", Damage::kEmpty},
-    {"ArrowIsADirectory", "menu/arrow.png", Damage::kDirectory},
-    {"BadCrcInLaunchButton", "menu/button_play.png", Damage::kBadCrc},
-    {"GarbageBlurb", "menu/previews/blurb.png", Damage::kGarbage},
-    {"EnormousSplash", "menu/splash1.png", Damage::kEnormous},
+    {"EmptyTitle", "menu/title.png", Damage::kEmpty, " is not a PNG"},
+    {"ArrowIsADirectory", "menu/arrow.png", Damage::kDirectory, " is not a file"},
+    {"BadCrcInLaunchButton", "menu/button_play.png", Damage::kBadCrc, " is damaged"},
+    {"GarbageBlurb", "menu/previews/blurb.png", Damage::kGarbage, " is not a PNG"},
+    {"EnormousSplash", "menu/splash1.png", Damage::kEnormous,
+     " is too large: 100000 \u00D7 100000 pixels, over the limit of 16384 a side and 67108864 in all"},
 };
 
 class RequiredPictureDamageTest : public FaultsTest,
@@ -543,20 +546,26 @@ TEST_P(RequiredPictureDamageTest, StartUpFailsNamingTheFile) {
   const int exit = program.WaitForExit(Ms(5000));
   EXPECT_GT(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
   const std::string error = program.Stderr();
-  EXPECT_TRUE(Contains(error, GetParam().file)) << ProgramOutput();
-  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << ProgramOutput();
+  EXPECT_EQ(error, std::string("pocket-pastimes: Pocket Pastimes could not start: the picture ") +
+                       GetParam().file + GetParam().why + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RequiredPictureDamageTest, ::testing::ValuesIn(kRequiredDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Files the menu does without: it runs on, draws and ends normally.
+// Files the menu does without: it runs on, draws and ends normally; a
+// preview it leaves out is named on standard error.
 const DamageCase kSurvivableDamage[] = {
-    {"GarbagePreview", "menu/previews/viking.png", Damage::kGarbage},
-    {"PreviewIsADirectory", "menu/previews/viking.png", Damage::kDirectory},
-    {"TruncatedFont", "menu/trebucbd.ttf", Damage::kTruncated},
-    {"FontIsADirectory", "menu/trebucbd.ttf", Damage::kDirectory},
-    {"EnormousIcon", "menu/icon.png", Damage::kEnormous},
+    {"GarbagePreview", "menu/previews/viking.png", Damage::kGarbage, " is not a PNG, left out"},
+    {"PreviewIsADirectory", "menu/previews/viking.png", Damage::kDirectory,
+     " is not a file, left out"},
+    {"TruncatedPreview", "menu/previews/viking.png", Damage::kTruncated, " is truncated, left out"},
+    {"EnormousPreview", "menu/previews/viking.png", Damage::kEnormous,
+     " is too large: 100000 \u00D7 100000 pixels, over the limit of 16384 a side and 67108864 in "
+     "all, left out"},
+    {"TruncatedFont", "menu/trebucbd.ttf", Damage::kTruncated, ""},
+    {"FontIsADirectory", "menu/trebucbd.ttf", Damage::kDirectory, ""},
+    {"EnormousIcon", "menu/icon.png", Damage::kEnormous, ""},
 };
 
 class SurvivableDamageTest : public FaultsTest,
@@ -579,7 +588,10 @@ TEST_P(SurvivableDamageTest, MenuRunsAndEndsNormally) {
   const int exit = program().WaitForExit(Ms(5000));
   ReleaseKey(dpy(), XK_Escape);
   EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
-  EXPECT_EQ(program().Stderr(), "") << ProgramOutput();
+  const std::string why = GetParam().why;
+  EXPECT_EQ(program().Stderr(),
+            why.empty() ? "" : "pocket-pastimes: the preview " + std::string(GetParam().file) + why + "\n")
+      << ProgramOutput();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SurvivableDamageTest, ::testing::ValuesIn(kSurvivableDamage),
