@@ -8,6 +8,7 @@
 
 #include "menu.h"
 #include "platform/picture.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -77,6 +78,15 @@ constexpr int kPreviewFlags = platform::kFiltered;
 
 std::string PreviewFile(const GameButton& game) { return "menu/previews/" + game.dir + ".png"; }
 
+// A preview is optional: one that is not there is simply not drawn, one
+// that is there but cannot be used is left out with a line saying why.
+Picture LoadPreview(const std::string& path) {
+  std::string why;
+  Picture preview = platform::LoadPicture(path, kPreviewFlags, &why);
+  if (!preview && why != "is missing") platform::Warn("the preview " + path + " " + why + ", left out");
+  return preview;
+}
+
 // One game's record as the block holds it; its preview is loaded by the caller.
 GameButtonRef ReadGame(CatalogueReader& reader) {
   GameButtonRef game = GameButton::New();
@@ -110,7 +120,7 @@ void LoadGameCatalogueFrom(std::span<const CatalogueValue> block) {
   const std::int32_t count = reader.ReadInteger();
   for (std::int32_t i = 0; i < count; ++i) {
     GameButtonRef game = ReadGame(reader);
-    game->preview = platform::LoadPicture(PreviewFile(*game), kPreviewFlags);
+    game->preview = LoadPreview(PreviewFile(*game));
     game->num = i;
     gameList.push_back(game);
   }

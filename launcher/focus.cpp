@@ -109,12 +109,12 @@ void MoveSideways(const MenuKeys& keys) {
 
 void Confirm() {
   if (selectedGame) {
-    LaunchGame(selectedGame);
-    platform::EndProgram();
+    if (LaunchGame(selectedGame)) platform::EndProgram();
+    return;
   }
   if (shareFocus) {
-    OpenShareAddress();
-    platform::EndProgram();
+    if (OpenShareAddress()) platform::EndProgram();
+    return;
   }
   if (focusedGame) SelectByKeys(focusedGame);
 }

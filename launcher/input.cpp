@@ -14,13 +14,13 @@ constexpr float kLaunchTestY = 520;
 
 void HandleClick() {
   if (shareHover == 1) {
-    OpenShareAddress();
-    platform::EndProgram();
+    if (OpenShareAddress()) platform::EndProgram();
+    return;
   }
   if (!hoveredGame) {
     if (selectedGame && IsMouseOver(imgButton, kLaunchTestX, kLaunchTestY, 1) == 1) {
-      LaunchGame(selectedGame);
-      platform::EndProgram();
+      if (LaunchGame(selectedGame)) platform::EndProgram();
+      return;  // the game could not start: it stays selected
     }
     selectedGame.reset();
     hoveredGame.reset();

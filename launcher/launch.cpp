@@ -1,5 +1,6 @@
 // Starting a game, the share address and the help pages: the menu's actions
-// that reach outside it. None of them learns whether it worked.
+// that reach outside it. One that fails says why in a box, and the menu
+// stays as it was.
 #include <string>
 
 #include "menu.h"
@@ -44,27 +45,42 @@ void DrawWaitingBox() {
 }  // namespace
 
 // The drawing target still holds the last menu screen, so presenting once
-// more shows it again and the waiting box is drawn over it.
-void LaunchGame(const GameButtonRef& game) {
+// more shows it again and the waiting box is drawn over it. A game that
+// cannot start is named with the reason, over the menu screen drawn again
+// without the waiting box, and the menu carries on from there.
+bool LaunchGame(const GameButtonRef& game) {
   platform::PaceAndPresent();
   DrawWaitingBox();
   platform::PaceAndPresent();
   platform::SleepMs(kLaunchWaitMs);
-  platform::ChangeDirectory("games/" + game->dir);
-  platform::StartProcess("\"" + game->exe + "\"");
+  const std::string fault = platform::StartProcessIn("games/" + game->dir, "\"" + game->exe + "\"");
+  if (fault.empty()) return true;
+  ShowMenuFrame();
+  platform::ReportFailure(game->label + " could not start: " + fault);
+  return false;
 }
 
 std::string ShareAddress() {
-  return std::string("http://") + POCKET_SHARE_HOST +
-         "/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20" +
+  // The site's share endpoint takes the message as "text"; its old
+  // "/?status=" is ignored and opens a page with nothing to share.
+  return std::string("https://") + POCKET_SHARE_HOST +
+         "/intent/tweet?text=Playing%20Festival%20of%20Pocket%20Pastimes%20" +
          // ":" becomes "%3A" and "/" "%2F"; every other reserved byte is
          // encoded too, so a build setting cannot add a parameter or cut
          // the message short.
          platform::PercentEncode(POCKET_WEB_PAGE, false) + "%20%23indiegames";
 }
 
-void OpenShareAddress() { platform::OpenAddress(ShareAddress()); }
+bool OpenShareAddress() {
+  const std::string fault = platform::OpenAddress(ShareAddress());
+  if (fault.empty()) return true;
+  platform::ReportFailure("The share page could not be opened: " + fault);
+  return false;
+}
 
 void OpenHelpPage(const GameButton& game) {
-  platform::OpenAddress("games/" + game.dir + "/about.html");
+  const std::string page = "games/" + game.dir + "/about.html";
+  const std::string fault = platform::OpenAddress(page);
+  if (!fault.empty())
+    platform::ReportFailure("The help page of " + game.label + " could not be opened: " + fault);
 }

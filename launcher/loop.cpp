@@ -15,6 +15,13 @@ constexpr int kPadQuitHoldMs = 1000;
 
 }  // namespace
 
+void ShowMenuFrame() {
+  DrawMenuScreen();
+  platform::DrawPicture(imgMousePixel, static_cast<float>(platform::MouseX()),
+                        static_cast<float>(platform::MouseY()), 0);
+  platform::PaceAndPresent();
+}
+
 void RunMenu() {
   for (;;) {
     if (platform::KeyDown(platform::kKeyEscape)) break;
@@ -22,9 +29,6 @@ void RunMenu() {
     if (platform::KeyHeldMs(platform::kPadBack) >= kPadQuitHoldMs) break;
     MenuInputStep();
     platform::SleepMs(1);
-    DrawMenuScreen();
-    platform::DrawPicture(imgMousePixel, static_cast<float>(platform::MouseX()),
-                          static_cast<float>(platform::MouseY()), 0);
-    platform::PaceAndPresent();
+    ShowMenuFrame();
   }
 }

@@ -65,6 +65,9 @@ void ProgramMain();
 // The frame loop (loop.cpp): returns when Esc is held or the window is asked
 // to close.
 void RunMenu();
+// The drawing half of one pass: the whole screen, the pointer pixel, pacing
+// and presenting.
+void ShowMenuFrame();
 
 // Centred drawing and the pointer hit test (centred.cpp).
 void DrawCentredText(const std::string& text, float x, float y);
@@ -86,8 +89,10 @@ void MenuInputStep();
 void MenuKeysStep();
 void HideFocus();
 
-// Launch and outside links (launch.cpp).
-void LaunchGame(const GameButtonRef& game);
+// Launch and outside links (launch.cpp). Launching and sharing return
+// whether the game started or the address was handed over; the caller then
+// ends the program. A failure has been reported in a box by then.
+bool LaunchGame(const GameButtonRef& game);
 std::string ShareAddress();
-void OpenShareAddress();
+bool OpenShareAddress();
 void OpenHelpPage(const GameButton& game);

@@ -33,8 +33,9 @@ const char* const kFocusShareFile = "menu/focus_share.png";
 // Every menu picture but the previews is drawn without a test for none, so
 // one that cannot be loaded stops the program here, named.
 Picture LoadMenuPicture(const std::string& path) {
-  Picture picture = platform::LoadPicture(path, platform::kAutoPictureFlags);
-  if (!picture) platform::FailStartup("the picture " + path + " is missing or damaged");
+  std::string why;
+  Picture picture = platform::LoadPicture(path, platform::kAutoPictureFlags, &why);
+  if (!picture) platform::FailStartup("the picture " + path + " " + why);
   return picture;
 }
 

@@ -50,7 +50,8 @@ struct FontData : std::enable_shared_from_this<FontData> {
 void WaitForFontPrefetches();
 
 // The built-in font: fixed 8 x 16 cells, advance 8, line height 16, codes
-// 32..127. Built on first use and kept until the program ends.
+// 32..127 and U+00A9, U+00D7. Built on first use and kept until the program
+// ends.
 const Font& FallbackFont();
 
 // The glyph for a code, or null when the font has none. The pointer lives as

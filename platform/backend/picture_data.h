@@ -58,13 +58,30 @@ std::string SharpPicturePath(const std::string& path);
 // pixels were written after loading.
 const PictureData* SharpPicture(const PictureData& picture);
 
+// Art is at most a few megapixels; these bounds only keep a hostile file
+// from making us allocate or work without end.
+constexpr std::uint32_t kMaxPictureSide = 16384;
+constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{64} << 20;
+
+// Why bytes gave no picture. kTooLarge carries the size the header claims.
+struct PngFault {
+  enum class Kind { kNone, kNotPng, kTruncated, kTooLarge, kDamaged };
+  Kind kind = Kind::kNone;
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+};
+
 // Decodes a PNG held in memory: every colour type, palette and tRNS become
-// colour and alpha, 16-bit samples become 8-bit. Empty on any fault.
-std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes);
+// colour and alpha, 16-bit samples become 8-bit. Empty on any fault, with
+// the reason in *fault when it is given.
+std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, PngFault* fault = nullptr);
 
 // Reads and decodes a PNG file: empty when it is missing, not a regular
-// file, over 64 MiB or not a picture (DecodePng). Safe on any thread.
-std::optional<Image> ReadPngFile(const std::string& path);
+// file, over 64 MiB or not a picture (DecodePng); then *why, when given,
+// says which in words that follow the path ("is missing", "is not a PNG",
+// "is too large: 16000 × 12000 pixels, over the limit ..."). Safe on any
+// thread.
+std::optional<Image> ReadPngFile(const std::string& path, std::string* why = nullptr);
 
 // The mask rule for a picture decoded without alpha: each pure black pixel
 // becomes transparent and takes the truncated average colour of its non-black

@@ -30,7 +30,9 @@ constexpr std::string_view kSharpFolder = "menu/2x/";
 // Only the decoding runs on the worker; masking, handles and everything else
 // a load does stay with LoadPicture on the caller's thread. Destroyed when
 // the program ends: the worker is stopped and joined then.
-Prefetcher<std::string, std::optional<Image>> prefetch(ReadPngFile);
+Prefetcher<std::string, std::optional<Image>> prefetch([](const std::string& path) {
+  return ReadPngFile(path);
+});
 
 }  // namespace
 
@@ -38,10 +40,47 @@ void PrefetchPictures(std::span<const std::string> paths) { prefetch.Queue(paths
 
 void WaitForPrefetches() { prefetch.WaitUntilIdle(); }
 
-std::optional<Image> ReadPngFile(const std::string& path) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) return std::nullopt;
-  return DecodePng(*bytes);
+namespace {
+
+std::string DescribeFileFault(FileFault fault) {
+  switch (fault) {
+    case FileFault::kNone: return {};
+    case FileFault::kMissing: return "is missing";
+    case FileFault::kUnreadable: return "cannot be read";
+    case FileFault::kNotAFile: return "is not a file";
+    case FileFault::kTooLarge: break;
+  }
+  return "is too large: a file over " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+}
+
+std::string DescribePngFault(const PngFault& fault) {
+  switch (fault.kind) {
+    case PngFault::Kind::kNone: return {};
+    case PngFault::Kind::kNotPng: return "is not a PNG";
+    case PngFault::Kind::kTruncated: return "is truncated";
+    case PngFault::Kind::kDamaged: return "is damaged";
+    case PngFault::Kind::kTooLarge: break;
+  }
+  return "is too large: " + std::to_string(fault.width) + " \u00D7 " +
+         std::to_string(fault.height) + " pixels, over the limit of " +
+         std::to_string(kMaxPictureSide) + " a side and " + std::to_string(kMaxPicturePixels) +
+         " in all";
+}
+
+}  // namespace
+
+std::optional<Image> ReadPngFile(const std::string& path, std::string* why) {
+  if (why) why->clear();
+  FileFault fileFault = FileFault::kNone;
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path, &fileFault);
+  if (!bytes) {
+    if (why) *why = DescribeFileFault(fileFault);
+    return std::nullopt;
+  }
+  PngFault pngFault;
+  std::optional<Image> image = DecodePng(*bytes, &pngFault);
+  if (!image && why) *why = DescribePngFault(pngFault);
+  return image;
 }
 
 bool AllOpaque(const Image& image) {
@@ -75,11 +114,15 @@ const PictureData* SharpPicture(const PictureData& picture) {
   return picture.sharp.get();
 }
 
-Picture LoadPicture(const std::string& path, int flags) {
+Picture LoadPicture(const std::string& path, int flags) { return LoadPicture(path, flags, nullptr); }
+
+Picture LoadPicture(const std::string& path, int flags, std::string* why) {
+  if (why) why->clear();
   // A prefetch that failed is not trusted with the verdict: the file is read
-  // again here, so a missing or broken file fails as it always has.
+  // again here, so a missing or broken file fails as it always has, and
+  // says why.
   std::optional<Image> image = prefetch.Take(path);
-  if (!image) image = ReadPngFile(path);
+  if (!image) image = ReadPngFile(path, why);
   MaskIfAsked(image, flags);
   if (!image) return nullptr;
   auto picture = std::make_shared<PictureData>();

@@ -11,10 +11,8 @@
 namespace platform {
 namespace {
 
-// Art is at most a few megapixels; these bounds only keep a hostile file
-// from making us allocate or work without end.
-constexpr png_uint_32 kMaxSide = 16384;
-constexpr std::uint64_t kMaxPixels = 64u << 20;
+constexpr png_uint_32 kMaxSide = kMaxPictureSide;
+constexpr std::uint64_t kMaxPixels = kMaxPicturePixels;
 constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 // Deflate turns one compressed byte into at most 1032 bytes, so a file too
 // small to hold the pixels its header claims is refused before allocating.
@@ -24,11 +22,15 @@ struct MemoryReader {
   const std::uint8_t* data;
   std::size_t size;
   std::size_t offset;
+  bool ranOut;
 };
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
   auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  if (length > reader->size - reader->offset) png_error(png, "file ends early");
+  if (length > reader->size - reader->offset) {
+    reader->ranOut = true;
+    png_error(png, "file ends early");
+  }
   std::memcpy(out, reader->data + reader->offset, length);
   reader->offset += length;
 }
@@ -47,14 +49,45 @@ struct ReadStructs {
   ReadStructs& operator=(const ReadStructs&) = delete;
 };
 
-bool SizeAcceptable(png_structp png, png_infop info, std::size_t fileSize) {
+// What the size check found: the picture is too large, or the file too
+// small to hold it (cut short).
+enum SizeVerdict : int { kSizeFine, kSizeTooLarge, kSizeFileTooShort };
+
+SizeVerdict CheckSize(png_structp png, png_infop info, std::size_t fileSize) {
   const std::uint64_t width = png_get_image_width(png, info);
   const std::uint64_t height = png_get_image_height(png, info);
-  if (width * height > kMaxPixels) return false;
+  if (width * height > kMaxPixels) return kSizeTooLarge;
   const std::uint64_t bitsPerPixel =
       std::uint64_t{png_get_channels(png, info)} * png_get_bit_depth(png, info);
   const std::uint64_t minimumStoredBytes = width * height * bitsPerPixel / 8;
-  return minimumStoredBytes / kMaxDeflateRatio <= fileSize;
+  return minimumStoredBytes / kMaxDeflateRatio <= fileSize ? kSizeFine : kSizeFileTooShort;
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+         std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
+}
+
+// The width and height the IHDR chunk claims, read straight from the bytes:
+// libpng refuses a side over the limit before it says what the side is.
+bool HeaderSize(std::span<const std::uint8_t> bytes, std::uint64_t& width, std::uint64_t& height) {
+  constexpr std::size_t kHeaderEnd = 8 + 8 + 8;  // signature, length and type, width and height
+  if (bytes.size() < kHeaderEnd || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return false;
+  width = BigEndian32(bytes.data() + 16);
+  height = BigEndian32(bytes.data() + 20);
+  return true;
+}
+
+PngFault Classify(std::span<const std::uint8_t> bytes, const MemoryReader& reader,
+                  SizeVerdict verdict) {
+  PngFault fault;
+  const bool headed = HeaderSize(bytes, fault.width, fault.height);
+  const bool oversized = headed && (fault.width > kMaxSide || fault.height > kMaxSide ||
+                                    fault.width * fault.height > kMaxPixels);
+  if (verdict == kSizeTooLarge || oversized) fault.kind = PngFault::Kind::kTooLarge;
+  else if (reader.ranOut || verdict == kSizeFileTooShort) fault.kind = PngFault::Kind::kTruncated;
+  else fault.kind = PngFault::Kind::kDamaged;
+  return fault;
 }
 
 // Asks libpng for 8-bit R, G, B, A rows whatever the stored format.
@@ -72,10 +105,12 @@ bool RequestRgba8(png_structp png, png_infop info) {
 
 // The only function libpng may longjmp into: its locals are trivially
 // destructible and the pixels live in the caller's Image.
-bool ReadPng(png_structp png, png_infop info, std::size_t fileSize, Image* image) {
+bool ReadPng(png_structp png, png_infop info, std::size_t fileSize, Image* image,
+             SizeVerdict* verdict) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
-  if (!SizeAcceptable(png, info, fileSize)) return false;
+  *verdict = CheckSize(png, info, fileSize);
+  if (*verdict != kSizeFine) return false;
   image->hasAlpha = RequestRgba8(png, info);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
@@ -120,7 +155,15 @@ void AverageOpaqueNeighbours(Image& image, int x, int y) {
 
 }  // namespace
 
-std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
+std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, PngFault* fault) {
+  if (fault) *fault = PngFault{};
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    // The start of a signature cut short is a PNG that was truncated.
+    const bool cutSignature =
+        !bytes.empty() && bytes.size() < 8 && png_sig_cmp(bytes.data(), 0, bytes.size()) == 0;
+    if (fault) fault->kind = cutSignature ? PngFault::Kind::kTruncated : PngFault::Kind::kNotPng;
+    return std::nullopt;
+  }
   ReadStructs structs;
   structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   if (!structs.png) return std::nullopt;
@@ -132,10 +175,14 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
   // chunk claims, whatever the file holds and despite the limit above. The
   // pixels need only IHDR, PLTE, tRNS and IDAT: every other chunk is skipped.
   png_set_keep_unknown_chunks(structs.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-  MemoryReader reader{bytes.data(), bytes.size(), 0};
+  MemoryReader reader{bytes.data(), bytes.size(), 0, false};
   png_set_read_fn(structs.png, &reader, ReadFromMemory);
   Image image;
-  if (!ReadPng(structs.png, structs.info, bytes.size(), &image)) return std::nullopt;
+  SizeVerdict verdict = kSizeFine;
+  if (!ReadPng(structs.png, structs.info, bytes.size(), &image, &verdict)) {
+    if (fault) *fault = Classify(bytes, reader, verdict);
+    return std::nullopt;
+  }
   return image;
 }
 

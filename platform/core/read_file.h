@@ -13,10 +13,15 @@ namespace platform {
 // No picture or font of ours comes near this; a larger file is not read at all.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
 
+// Why a file gave no bytes.
+enum class FileFault { kNone, kMissing, kUnreadable, kNotAFile, kTooLarge };
+
 // The whole of the file at `path`: empty bytes for an empty file; none when
 // it is missing, unreadable, not a regular file (a directory, a FIFO, a
-// device) or larger than kMaxFileBytes. A file that shrinks while it is read
-// gives what was there. Safe on any thread.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
+// device) or larger than kMaxFileBytes, with the reason in *fault when it is
+// given. A file that shrinks while it is read gives what was there. Safe on
+// any thread.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
+                                                       FileFault* fault = nullptr);
 
 }  // namespace platform

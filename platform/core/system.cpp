@@ -8,6 +8,7 @@
 
 #include "platform/backend/system_hooks.h"
 #include "platform/core/address_rules.h"
+#include "platform/core/spawn.h"
 #include "platform/core/system_host.h"
 
 namespace platform {
@@ -15,12 +16,40 @@ namespace {
 
 SystemHooks hooks;
 
-// A bare name means the file in the current directory: never a PATH search.
-std::string ProgramPath(const std::string& word) {
-  return word.find('/') == std::string::npos ? "./" + word : word;
+// Backslashes count as slashes; a trailing slash is ignored.
+std::string FolderPath(const std::string& path) {
+  std::string unixPath = path;
+  for (char& c : unixPath) {
+    if (c == '\\') c = '/';
+  }
+  while (unixPath.size() > 1 && unixPath.back() == '/') unixPath.pop_back();
+  return unixPath;
+}
+
+void WriteLine(const std::string& what) {
+  std::fprintf(stderr, "pocket-pastimes: %s\n", what.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace
+
+std::string DescribeStartFault(StartFault fault, const std::string& folder,
+                               const std::string& program) {
+  switch (fault) {
+    case StartFault::kNone: return {};
+    case StartFault::kFolderMissing: return folder + " is missing";
+    case StartFault::kNotAFolder: return folder + " is not a folder";
+    case StartFault::kFolderDenied: return folder + " cannot be entered";
+    case StartFault::kMissing: return program + " is missing";
+    case StartFault::kIsAFolder: return program + " is a folder, not a program";
+    case StartFault::kNotExecutable: return program + " is not executable";
+    case StartFault::kNotAProgram: return program + " is not a program";
+    case StartFault::kNeedsMissing: return program + " needs a program that is missing";
+    case StartFault::kPathTooLong: return program + " has a path too long to start";
+    case StartFault::kRefused: break;
+  }
+  return "the system refused to start " + program;
+}
 
 void SetSystemHooks(const SystemHooks& replacement) { hooks = replacement; }
 const SystemHooks& CurrentSystemHooks() { return hooks; }
@@ -41,26 +70,35 @@ void SleepUntilMs(std::uint64_t deadlineMs) {
 }
 
 int ChangeDirectory(const std::string& path) {
-  std::string unixPath = path;
-  for (char& c : unixPath) {
-    if (c == '\\') c = '/';
-  }
-  while (unixPath.size() > 1 && unixPath.back() == '/') unixPath.pop_back();
+  const std::string unixPath = FolderPath(path);
   if (unixPath.empty()) return 0;
   return EnterFolder(unixPath) ? 1 : 0;
 }
 
-void OpenAddress(const std::string& text) {
+std::string OpenAddress(const std::string& text) {
   const std::string address = ResolveAddress(text, CurrentFolder(), PathExists);
-  if (hooks.openUrl) hooks.openUrl(address);
+  return hooks.openUrl ? hooks.openUrl(address) : std::string();
 }
 
-int StartProcess(const std::string& commandLine) {
+std::string StartProcessIn(const std::string& folder, const std::string& commandLine) {
   std::vector<std::string> words = SplitCommandLine(ToEightBit(commandLine));
-  if (words.empty() || words.front().empty()) return 0;
-  words.front() = ProgramPath(words.front());
-  return hooks.spawn && hooks.spawn(words) ? 1 : 0;
+  const std::string unixFolder = FolderPath(folder);
+  const std::string program = unixFolder + "/" + (words.empty() ? std::string() : words.front());
+  if (words.empty() || words.front().empty() || unixFolder.empty())
+    return DescribeStartFault(StartFault::kMissing, unixFolder, program);
+  // The file is named inside its folder, so a name the folder lacks can
+  // never be found beside the menu instead.
+  words.front() = program;
+  const StartFault fault = hooks.spawn ? hooks.spawn(words, unixFolder) : StartFault::kRefused;
+  return DescribeStartFault(fault, unixFolder, program);
 }
+
+void ReportFailure(const std::string& message) {
+  WriteLine(message);
+  if (hooks.showError) hooks.showError(message);
+}
+
+void Warn(const std::string& what) { WriteLine(what); }
 
 void EndProgram() {
   std::fflush(nullptr);
@@ -70,8 +108,7 @@ void EndProgram() {
 
 void FailStartup(const std::string& what) {
   const std::string message = "Pocket Pastimes could not start: " + what;
-  std::fprintf(stderr, "pocket-pastimes: %s\n", message.c_str());
-  std::fflush(stderr);
+  WriteLine(message);
   if (hooks.showFailure) hooks.showFailure(message);
   if (hooks.endProgram) hooks.endProgram(1);
   std::exit(1);

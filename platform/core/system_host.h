@@ -31,6 +31,11 @@ bool EnterFolder(const std::string& path);
 std::uint64_t MonotonicNowMs();
 void SleepUntilMonotonicMs(std::uint64_t deadlineMs);
 
+// Empty when addresses have a program to be handed to; otherwise why they
+// have none, in words that follow "could not be opened: " (POSIX: no
+// xdg-open on the PATH; Windows: its shell is always there).
+std::string MissingAddressOpener();
+
 // Readies the process for showing a start-up failure box that waits for a
 // person: on POSIX, signals that end the program again, and whatever SDL
 // forks to draw the box ends with the program.

@@ -1,6 +1,7 @@
 // The system hooks the program installs at start: the system's monotonic
-// clock and sleeps, SDL's address opening and message box, the system's
-// process start, and the window's teardown at the end.
+// clock and sleeps, SDL's address opening and message boxes (for a failed
+// start-up and for a failure the menu lives through), the system's process
+// start, and the window's teardown at the end.
 #include "platform/sdl/system_sdl.h"
 
 #include <SDL.h>
@@ -20,8 +21,12 @@ void SleepWithSdl(int ms) {
   if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
 }
 
-// Whether a handler was found is not known here, and the program does not ask.
-void OpenUrlWithSdl(const std::string& url) { SDL_OpenURL(url.c_str()); }
+std::string OpenUrlWithSdl(const std::string& url) {
+  std::string missing = MissingAddressOpener();
+  if (!missing.empty()) return missing;
+  if (SDL_OpenURL(url.c_str()) == 0) return {};
+  return "the desktop has no program to open it";
+}
 
 [[noreturn]] void EndWithSdl(int exitCode) {
   CloseWindow();
@@ -46,6 +51,15 @@ void ShowFailureWithSdl(const std::string& message) {
   ShowOwnFailureBox(AppTitle(), message);
 }
 
+// The menu stays up behind the box, as it was, and the box belongs to it.
+void ShowErrorWithSdl(const std::string& message) {
+  if (!DisplayDriver()) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
+                               CurrentWindow()) == 0)
+    return;
+  ShowOwnFailureBox(AppTitle(), message);
+}
+
 }  // namespace
 
 SystemHooks SdlSystemHooks() {
@@ -58,6 +72,7 @@ SystemHooks SdlSystemHooks() {
   hooks.spawn = SpawnDetached;
   hooks.endProgram = EndWithSdl;
   hooks.showFailure = ShowFailureWithSdl;
+  hooks.showError = ShowErrorWithSdl;
   return hooks;
 }
 

@@ -460,7 +460,10 @@ TEST_F(DoubleScaleTest, ClicksAtTwiceThePositionsSelectAndLaunch) {
   const auto record = WaitForProbeRecord(probeRecord(), Ms(10000));
   ASSERT_TRUE(record.has_value()) << "the game never started\n" << ProgramOutput();
   EXPECT_EQ(record->cwd, fs::canonical(stage().dir() / "games" / kGames[kLaunched].dir).string());
-  EXPECT_EQ(record->argv, std::vector<std::string>{std::string("./") + kGames[kLaunched].exe});
+  // The game is started by its full path inside its folder.
+  EXPECT_EQ(record->argv, std::vector<std::string>{
+    fs::canonical(stage().dir() / "games" / kGames[kLaunched].dir).string() + "/" +
+    kGames[kLaunched].exe});
   const int exit = program().WaitForExit(Ms(5000));
   EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
 }

@@ -117,62 +117,136 @@ class FaultsTest : public E2eTest {
     ASSERT_NO_FATAL_FAILURE(SelectFirstGame(window));
     ClickAt(window, kLaunchX, kLaunchY);
   }
-
-  // Launches the first game and expects the menu to end with 0, silently,
-  // leaving no process behind.
-  void ExpectLaunchEndsTheMenu(const char* what) {
-    SCOPED_TRACE(what);
-    const Window window = StartMenu();
-    ASSERT_NE(window, 0u);
-    ASSERT_NO_FATAL_FAILURE(LaunchFirstGame(window));
-    const int exit = program().WaitForExit(Ms(5000));
-    EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
-    EXPECT_EQ(program().Stderr(), "") << ProgramOutput();
-    const auto strays = StrayChildren();
-    EXPECT_TRUE(strays.empty()) << "left behind:" << Describe(strays);
-  }
 };
 
 // ---- Games that cannot start -----------------------------------------------
 
-TEST_F(FaultsTest, MissingGameFolderStillEndsTheMenuWithZero) {
-  fs::remove_all(stage().dir() / "games" / kGames[0].dir);
-  ExpectLaunchEndsTheMenu("the first game's folder removed");
-}
+// The first game's title, as the box and standard error name it.
+constexpr const char* kFirstGameTitle = "Viking Pogo Derby";
 
 struct UnstartableCase {
   const char* name;
   void (*install)(const fs::path& exe);
+  const char* reason;  // what follows "<title> could not start: games/<dir>"
 };
+
+// A stand-in beside the menu with the game's name: what a failed folder
+// change once started in the menu's folder. It leaves a mark where it runs.
+constexpr const char* kMarkingGame = "#!/bin/sh\ntouch \"$0.ran\"\n";
 
 const UnstartableCase kUnstartable[] = {
     {"NotExecutable",
-     [](const fs::path& exe) { fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_write); }},
-    {"Missing", [](const fs::path& exe) { fs::remove(exe); }},
+     [](const fs::path& exe) { fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_write); },
+     "/viking.exe is not executable"},
+    {"Missing", [](const fs::path& exe) { fs::remove(exe); }, "/viking.exe is missing"},
     {"ADirectory",
      [](const fs::path& exe) {
        fs::remove(exe);
        fs::create_directory(exe);
-     }},
+     },
+     "/viking.exe is a folder, not a program"},
     {"NoKnownFormat",
      [](const fs::path& exe) {
        WriteFile(exe, "this is not a program\n");
        fs::permissions(exe, fs::perms::owner_all);
-     }},
+     },
+     "/viking.exe is not a program"},
+    {"ZeroBytes",
+     [](const fs::path& exe) {
+       WriteFile(exe, "");
+       fs::permissions(exe, fs::perms::owner_all);
+     },
+     "/viking.exe is not a program"},
+    {"FolderGoneAndTheSameNameBesideTheMenu",
+     [](const fs::path& exe) {
+       fs::remove_all(exe.parent_path());
+       const fs::path beside = exe.parent_path().parent_path().parent_path() / exe.filename();
+       WriteFile(beside, kMarkingGame);
+       fs::permissions(beside, fs::perms::owner_all);
+     },
+     " is missing"},
 };
 
 class UnstartableGameTest : public FaultsTest,
                             public ::testing::WithParamInterface<UnstartableCase> {};
 
-TEST_P(UnstartableGameTest, EndsTheMenuWithZeroAndNothingLeftBehind) {
+TEST_P(UnstartableGameTest, SaysWhyInABoxAndTheMenuStaysWithTheGameChosen) {
+  ASSERT_STREQ(kGames[0].exe, "viking.exe");
   const fs::path exe = stage().dir() / "games" / kGames[0].dir / kGames[0].exe;
   ASSERT_TRUE(fs::exists(exe));
   GetParam().install(exe);
-  ExpectLaunchEndsTheMenu(GetParam().name);
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_NO_FATAL_FAILURE(SelectFirstGame(window));
+  const Rgb chosen = WindowPixel(window, kProbeX, kProbeY);
+  ClickAt(window, kLaunchX, kLaunchY);
+
+  const Window box = WaitForWindow(
+      dpy(), [&](Window w) { return ClientGeometry(dpy(), w).width != kWidth; }, Ms(10000));
+  ASSERT_NE(box, 0u) << "no message box\n" << ProgramOutput();
+  const std::string line = std::string("pocket-pastimes: ") + kFirstGameTitle +
+                           " could not start: games/" + kGames[0].dir + GetParam().reason + "\n";
+  EXPECT_EQ(program().Stderr(), line) << ProgramOutput();
+  EXPECT_TRUE(program().Running()) << "the menu must stay open\n" << ProgramOutput();
+
+  SendDeleteWindow(dpy(), box);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowViewable(dpy(), box); }, Ms(5000)))
+      << "the box stayed on screen";
+  // The menu goes on drawing, the game still chosen, the waiting box gone.
+  MovePointer(dpy(), window, 100, 590);
+  EXPECT_TRUE(WindowPixelBecomes(window, 100, 590, kPointerPixel, 0)) << "the menu stopped drawing";
+  EXPECT_EQ(WindowPixel(window, kProbeX, kProbeY), chosen) << "the panel no longer shows the game";
+  EXPECT_NE(WindowPixel(window, kBoxInsideX, kBoxInsideY), kBoxInside) << "the waiting box stayed";
+  EXPECT_FALSE(fs::exists(stage().dir() / "viking.exe.ran")) << "the program beside the menu ran";
+
+  PressKey(dpy(), XK_Escape);
+  const int exit = program().WaitForExit(Ms(5000));
+  ReleaseKey(dpy(), XK_Escape);
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  const auto strays = StrayChildren();
+  EXPECT_TRUE(strays.empty()) << "left behind:" << Describe(strays);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, UnstartableGameTest, ::testing::ValuesIn(kUnstartable),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With nothing on the PATH to hand addresses to, H and Share say so in a
+// box; Share then keeps the menu open.
+TEST_F(FaultsTest, NoAddressOpenerIsSaidForHelpAndShareAndTheMenuStays) {
+  fs::create_directories(temp() / "empty-path");
+  ProgramOptions options = DefaultOptions();
+  options.env.emplace_back("PATH", (temp() / "empty-path").string());
+  StartProgram(options);
+  const Window window = WaitForMenuWindow();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(FirstFrameShown(window));
+  ASSERT_TRUE(AwaitFocus(window));
+  const auto boxThenDismiss = [&](const std::string& expected) {
+    const Window box = WaitForWindow(
+        dpy(), [&](Window w) { return ClientGeometry(dpy(), w).width != kWidth; }, Ms(10000));
+    ASSERT_NE(box, 0u) << "no message box\n" << ProgramOutput();
+    EXPECT_TRUE(Contains(program().Stderr(), expected)) << ProgramOutput();
+    SendDeleteWindow(dpy(), box);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowViewable(dpy(), box); }, Ms(5000)));
+    ASSERT_TRUE(program().Running()) << ProgramOutput();
+  };
+
+  ASSERT_NO_FATAL_FAILURE(SelectFirstGame(window));
+  TapKey(dpy(), XK_h);
+  ASSERT_NO_FATAL_FAILURE(boxThenDismiss(std::string("The help page of ") + kFirstGameTitle +
+                                         " could not be opened: there is no xdg-open"));
+  ClickAt(window, kBackgroundX, kBackgroundY);  // back to no game chosen
+  ClickAt(window, kShareBodyX, kShareBodyY);
+  ASSERT_NO_FATAL_FAILURE(boxThenDismiss("The share page could not be opened: there is no xdg-open"));
+  EXPECT_FALSE(fs::exists(openerLog())) << "nothing was to be opened";
+
+  PressKey(dpy(), XK_Escape);
+  const int exit = program().WaitForExit(Ms(5000));
+  ReleaseKey(dpy(), XK_Escape);
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  const std::string error = program().Stderr();
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << ProgramOutput();
+}
 
 // A stand-in game that writes down its process id and then stays up until
 // the test ends it.
@@ -434,15 +508,18 @@ struct DamageCase {
   const char* name;
   const char* file;
   Damage damage;
+  // What standard error says after the file's name; empty: nothing at all.
+  const char* why;
 };
 
 // Pictures the menu cannot do without: start-up stops and names the file.
 const DamageCase kRequiredDamage[] = {
-    {"EmptyTitle", "menu/title.png", Damage::kEmpty},
-    {"ArrowIsADirectory", "menu/arrow.png", Damage::kDirectory},
-    {"BadCrcInLaunchButton", "menu/button_play.png", Damage::kBadCrc},
-    {"GarbageBlurb", "menu/previews/blurb.png", Damage::kGarbage},
-    {"EnormousSplash", "menu/splash1.png", Damage::kEnormous},
+    {"EmptyTitle", "menu/title.png", Damage::kEmpty, " is not a PNG"},
+    {"ArrowIsADirectory", "menu/arrow.png", Damage::kDirectory, " is not a file"},
+    {"BadCrcInLaunchButton", "menu/button_play.png", Damage::kBadCrc, " is damaged"},
+    {"GarbageBlurb", "menu/previews/blurb.png", Damage::kGarbage, " is not a PNG"},
+    {"EnormousSplash", "menu/splash1.png", Damage::kEnormous,
+     " is too large: 100000 \u00D7 100000 pixels, over the limit of 16384 a side and 67108864 in all"},
 };
 
 class RequiredPictureDamageTest : public FaultsTest,
@@ -469,20 +546,26 @@ TEST_P(RequiredPictureDamageTest, StartUpFailsNamingTheFile) {
   const int exit = program.WaitForExit(Ms(5000));
   EXPECT_GT(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
   const std::string error = program.Stderr();
-  EXPECT_TRUE(Contains(error, GetParam().file)) << ProgramOutput();
-  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << ProgramOutput();
+  EXPECT_EQ(error, std::string("pocket-pastimes: Pocket Pastimes could not start: the picture ") +
+                       GetParam().file + GetParam().why + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RequiredPictureDamageTest, ::testing::ValuesIn(kRequiredDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Files the menu does without: it runs on, draws and ends normally.
+// Files the menu does without: it runs on, draws and ends normally; a
+// preview it leaves out is named on standard error.
 const DamageCase kSurvivableDamage[] = {
-    {"GarbagePreview", "menu/previews/viking.png", Damage::kGarbage},
-    {"PreviewIsADirectory", "menu/previews/viking.png", Damage::kDirectory},
-    {"TruncatedFont", "menu/trebucbd.ttf", Damage::kTruncated},
-    {"FontIsADirectory", "menu/trebucbd.ttf", Damage::kDirectory},
-    {"EnormousIcon", "menu/icon.png", Damage::kEnormous},
+    {"GarbagePreview", "menu/previews/viking.png", Damage::kGarbage, " is not a PNG, left out"},
+    {"PreviewIsADirectory", "menu/previews/viking.png", Damage::kDirectory,
+     " is not a file, left out"},
+    {"TruncatedPreview", "menu/previews/viking.png", Damage::kTruncated, " is truncated, left out"},
+    {"EnormousPreview", "menu/previews/viking.png", Damage::kEnormous,
+     " is too large: 100000 \u00D7 100000 pixels, over the limit of 16384 a side and 67108864 in "
+     "all, left out"},
+    {"TruncatedFont", "menu/trebucbd.ttf", Damage::kTruncated, ""},
+    {"FontIsADirectory", "menu/trebucbd.ttf", Damage::kDirectory, ""},
+    {"EnormousIcon", "menu/icon.png", Damage::kEnormous, ""},
 };
 
 class SurvivableDamageTest : public FaultsTest,
@@ -505,7 +588,10 @@ TEST_P(SurvivableDamageTest, MenuRunsAndEndsNormally) {
   const int exit = program().WaitForExit(Ms(5000));
   ReleaseKey(dpy(), XK_Escape);
   EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
-  EXPECT_EQ(program().Stderr(), "") << ProgramOutput();
+  const std::string why = GetParam().why;
+  EXPECT_EQ(program().Stderr(),
+            why.empty() ? "" : "pocket-pastimes: the preview " + std::string(GetParam().file) + why + "\n")
+      << ProgramOutput();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SurvivableDamageTest, ::testing::ValuesIn(kSurvivableDamage),

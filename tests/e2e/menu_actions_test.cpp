@@ -138,7 +138,10 @@ TEST_F(MenuActionsTest, LaunchShowsTheWaitingBoxThenStartsTheSelectedGameInItsFo
   const auto record = WaitForProbeRecord(probeRecord(), Ms(2000));
   ASSERT_TRUE(record.has_value()) << ReadFile(probeRecord());
   EXPECT_EQ(record->cwd, fs::canonical(stage().dir() / "games" / kGames[kLaunched].dir).string());
-  EXPECT_EQ(record->argv, std::vector<std::string>{std::string("./") + kGames[kLaunched].exe});
+  // The game is started by its full path inside its folder.
+  EXPECT_EQ(record->argv, std::vector<std::string>{
+    fs::canonical(stage().dir() / "games" / kGames[kLaunched].dir).string() + "/" +
+    kGames[kLaunched].exe});
   EXPECT_TRUE(record->sessionLeader) << "the game must run in a session of its own";
   EXPECT_EQ(record->fds, (std::vector<int>{0, 1, 2})) << "the game must hold descriptors 0..2 only";
 

@@ -62,7 +62,7 @@ constexpr int kBoxInsideY = 220;
 
 // What the share button opens, with the build's default settings.
 constexpr const char* kShareAddress =
-    "http://twitter.com/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20"
+    "https://twitter.com/intent/tweet?text=Playing%20Festival%20of%20Pocket%20Pastimes%20"
     "http%3A%2F%2Fwww.pocketpastimes.example%2F%20%23indiegames";
 
 struct CatalogueGame {

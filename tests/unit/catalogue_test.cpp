@@ -76,8 +76,12 @@ TEST_F(CatalogueTest, PreviewsAreCentreHandledAndOptional) {
   ASSERT_EQ(previews.size(), 10u);
   CopyPreview(previews[6]);
   std::ofstream(root_ / previews[8]) << "not a picture";
+  testing::internal::CaptureStderr();
   LoadGameCatalogue();
+  const std::string error = testing::internal::GetCapturedStderr();
   ASSERT_EQ(gameList.size(), 10u);
+  // The broken preview is named; the eight missing ones are not.
+  EXPECT_EQ(error, "pocket-pastimes: the preview " + previews[8] + " is not a PNG, left out\n");
   const Picture& copied = gameList[6]->preview;
   ASSERT_TRUE(copied);
   EXPECT_FLOAT_EQ(platform::HandleX(copied), platform::PictureWidth(copied) / 2.0f);

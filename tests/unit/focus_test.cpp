@@ -98,7 +98,7 @@ TEST_F(FocusTest, ReturnSpaceKeypadEnterAndPadALaunchTheSelectedGame) {
     selectedGame = gameList[3];  // by the mouse: the ring is not showing
     ASSERT_TRUE(Press(key));
     ASSERT_EQ(Outside().started.size(), 1u);
-    EXPECT_EQ(Outside().started[0], std::vector<std::string>{"./game3.exe"});
+    EXPECT_EQ(Outside().started[0], std::vector<std::string>{"games/game3/game3.exe"});
     EXPECT_EQ(Outside().sleeps, std::vector<int>{800}) << "the same sequence as the launch button";
     EXPECT_EQ(Outside().exitCodes, std::vector<int>{0});
     EXPECT_EQ(target.Texts("Please Wait...").size(), 1u);

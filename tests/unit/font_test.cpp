@@ -488,7 +488,7 @@ TEST(FallbackFont, Metrics) {
   EXPECT_EQ(font.lineHeight, 16);
   EXPECT_EQ(font.ascender, 12);
   EXPECT_FALSE(font.filtered);
-  ASSERT_EQ(font.glyphs.size(), 96u);
+  ASSERT_EQ(font.glyphs.size(), 98u);  // 32..127, U+00A9 and U+00D7
   ExpectWellFormed(font);
   for (const Glyph& glyph : font.glyphs) {
     EXPECT_EQ(glyph.advance, 8);
@@ -504,7 +504,8 @@ TEST(FallbackFont, Metrics) {
       {"", 0},
       {"Launch Game!", 96},
       {" ~\x7F", 24},
-      {"caf\xC3\xA9", 24},           // U+00E9 is outside 32..127
+      {"caf\xC3\xA9", 24},           // U+00E9 is not among the glyphs
+      {"\xC2\xA9 2\xC3\x97" "3", 40},   // the copyright and multiplication signs are
       {"\t\x1F\x80\xE2\x82\xAC", 0},  // control codes, a stray byte, the euro sign
   };
   for (const auto& c : cases) EXPECT_EQ(MeasureText(font, c.text), c.width) << c.text;

@@ -34,7 +34,7 @@ class LaunchTest : public MenuTest {
 TEST_F(LaunchTest, ShowsTheWaitingBoxOverTheLastScreenThenStartsTheGame) {
   GameButtonRef game = AddGame("two words", 0);
   game->exe = "my game.exe";
-  LaunchGame(game);
+  EXPECT_TRUE(LaunchGame(game));
 
   const auto& calls = target.calls;
   ASSERT_EQ(calls.size(), 5u);
@@ -57,20 +57,43 @@ TEST_F(LaunchTest, ShowsTheWaitingBoxOverTheLastScreenThenStartsTheGame) {
   ASSERT_FALSE(Outside().sleeps.empty());
   EXPECT_EQ(Outside().sleeps.back(), 800);
   ASSERT_EQ(Outside().started.size(), 1u);
-  EXPECT_EQ(Outside().started[0], std::vector<std::string>{"./my game.exe"});
-  EXPECT_EQ(fs::path(Outside().startedIn[0]), fs::canonical(root_ / "games" / "two words"));
+  // Named inside its folder, which the start enters: the menu's own folder
+  // stays where it was.
+  EXPECT_EQ(Outside().started[0], std::vector<std::string>{"games/two words/my game.exe"});
+  EXPECT_EQ(Outside().startedIn[0], "games/two words");
+  EXPECT_EQ(fs::current_path(), root_);
+  EXPECT_TRUE(Outside().reported.empty());
 }
 
-TEST_F(LaunchTest, MissingGameFolderStartsFromWhereItWas) {
-  GameButtonRef game = AddGame("absent", 0);
-  LaunchGame(game);
-  ASSERT_EQ(Outside().startedIn.size(), 1u);
-  EXPECT_EQ(fs::path(Outside().startedIn[0]), fs::canonical(root_));
+// Whatever the start says went wrong is shown over the menu screen, drawn
+// again without the waiting box, and the menu carries on.
+TEST_F(LaunchTest, GameThatCannotStartIsNamedWithTheReasonOverTheMenuScreen) {
+  GameButtonRef game = AddGame("viking", 0);
+  game->label = "Viking Pogo Derby";
+  Outside().startFault = platform::StartFault::kMissing;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LaunchGame(game));
+  const std::string error = testing::internal::GetCapturedStderr();
+
+  const std::string message = "Viking Pogo Derby could not start: games/viking/viking.exe is missing";
+  EXPECT_EQ(Outside().reported, std::vector<std::string>{message});
+  EXPECT_EQ(error, "pocket-pastimes: " + message + "\n");
+  EXPECT_EQ(fs::current_path(), root_);
+
+  // After the waiting box's frame: the whole menu screen again, presented.
+  const auto& calls = target.calls;
+  ASSERT_GT(calls.size(), 6u);
+  EXPECT_EQ(calls[5].kind, Kind::kPicture);
+  EXPECT_EQ(calls[5].picture, imgSplash.get()) << "the menu screen is drawn from its background";
+  EXPECT_EQ(calls.back().kind, Kind::kPresent);
+  EXPECT_TRUE(target.Texts("Please Wait...").size() == 1) << "the box is not drawn again";
+  ASSERT_FALSE(Outside().reportPresents.empty());
+  EXPECT_EQ(Outside().reportPresents[0], 3) << "the box shows over the menu screen, presented";
 }
 
 TEST_F(LaunchTest, ShareAddressIsTheFixedMessage) {
   EXPECT_EQ(ShareAddress(),
-            "http://twitter.com/?status=Playing%20Festival%20of%20Pocket%20Pastimes%20"
+            "https://twitter.com/intent/tweet?text=Playing%20Festival%20of%20Pocket%20Pastimes%20"
             "http%3A%2F%2Fwww.pocketpastimes.example%2F%20%23indiegames");
   OpenShareAddress();
   ASSERT_EQ(Outside().opened.size(), 1u);

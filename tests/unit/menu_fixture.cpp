@@ -13,9 +13,20 @@ OutsideRecord& Outside() {
   return record;
 }
 
+RecordingTarget*& CurrentTarget() {
+  static RecordingTarget* target = nullptr;
+  return target;
+}
+
 namespace {
 
-std::string WorkingDirectory() { return std::filesystem::current_path().string(); }
+int PresentsSoFar() {
+  if (!CurrentTarget()) return 0;
+  const auto& calls = CurrentTarget()->calls;
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const DrawCall& call) {
+    return call.kind == DrawCall::Kind::kPresent;
+  }));
+}
 
 void InstallRecordingHooks() {
   platform::SystemHooks hooks;
@@ -27,17 +38,24 @@ void InstallRecordingHooks() {
   hooks.sleepUntilMs = [](std::uint64_t deadlineMs) {
     Outside().clockMs = std::max(Outside().clockMs, deadlineMs);
   };
-  hooks.openUrl = [](const std::string& url) { Outside().opened.push_back(url); };
-  hooks.spawn = [](const std::vector<std::string>& argv) {
+  hooks.openUrl = [](const std::string& url) {
+    Outside().opened.push_back(url);
+    return Outside().openFault;
+  };
+  hooks.spawn = [](const std::vector<std::string>& argv, const std::string& folder) {
     Outside().started.push_back(argv);
-    Outside().startedIn.push_back(WorkingDirectory());
-    return true;
+    Outside().startedIn.push_back(folder);
+    return Outside().startFault;
   };
   hooks.endProgram = [](int code) {
     Outside().exitCodes.push_back(code);
     throw ProgramEnded{code};
   };
   hooks.showFailure = [](const std::string&) {};
+  hooks.showError = [](const std::string& message) {
+    Outside().reported.push_back(message);
+    Outside().reportPresents.push_back(PresentsSoFar());
+  };
   platform::SetSystemHooks(hooks);
 }
 
@@ -77,6 +95,7 @@ void MenuTest::SetUp() {
   Outside() = OutsideRecord{};
   InstallRecordingHooks();
   platform::SetDrawTarget(&target);
+  CurrentTarget() = &target;
 
   // Stand-in art: opaque pictures of the real sizes, so every hit test
   // depends only on geometry.
@@ -94,6 +113,7 @@ void MenuTest::SetUp() {
 
 void MenuTest::TearDown() {
   platform::SetDrawTarget(nullptr);
+  CurrentTarget() = nullptr;
   platform::SetSystemHooks(platform::SystemHooks{});
   ResetMenuGlobals();
   platform::ResetDrawState();

@@ -96,13 +96,20 @@ class RecordingTarget : public platform::DrawTarget {
 struct OutsideRecord {
   std::vector<std::string> opened;
   std::vector<std::vector<std::string>> started;
-  std::vector<std::string> startedIn;  // the current directory at each start
+  std::vector<std::string> startedIn;  // the folder each start was asked to run in
+  std::vector<std::string> reported;   // failures shown in a box over the menu
+  std::vector<int> reportPresents;     // frames presented when each was shown
+  platform::StartFault startFault = platform::StartFault::kNone;  // what every start gives
+  std::string openFault;  // what every address hand-over gives; empty: handed over
   std::vector<int> sleeps;
   std::vector<int> exitCodes;
   std::uint64_t clockMs = 0;
 };
 
 OutsideRecord& Outside();
+
+// The running case's drawing target, or null between cases.
+RecordingTarget*& CurrentTarget();
 
 // Thrown by the recording end-program hook so a test sees the program end.
 struct ProgramEnded {

@@ -1,6 +1,10 @@
 // Starting a real process: a shell script made by the test reports what it
-// was given and what it inherited.
+// was given and what it inherited; and every way a start can fail, each
+// named for what is wrong.
+#include "platform/core/posix/path_search.h"
 #include "platform/core/spawn.h"
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -116,7 +120,7 @@ class HostileParent {
   sigset_t oldMask_;
 };
 
-TEST(SpawnDetached, StartsTheFileWithItsArgumentsInItsOwnSession) {
+TEST(SpawnDetached, StartsTheFileByItsFullPathInItsFolderWithItsArgumentsInItsOwnSession) {
   TempFolder temp;
   ASSERT_FALSE(temp.path().empty());
   const fs::path folder = temp.path() / "game folder";
@@ -125,18 +129,20 @@ TEST(SpawnDetached, StartsTheFileWithItsArgumentsInItsOwnSession) {
   ::setenv("POCKET_SPAWN_PROBE", "inherited", 1);
 
   const fs::path previous = fs::current_path();
-  bool started = false;
+  platform::StartFault fault = platform::StartFault::kRefused;
   int leakedFd = -1;
   {
     HostileParent parent(folder / "my game.sh");
     leakedFd = parent.leakedFd();
     ASSERT_GE(leakedFd, 40);
-    fs::current_path(folder);
-    started = platform::SpawnDetached({"./my game.sh", "two  words", "", "quote\"d"});
+    fs::current_path(temp.path());
+    fault = platform::SpawnDetached({"game folder/my game.sh", "two  words", "", "quote\"d"},
+                                    "game folder");
+    EXPECT_EQ(fs::current_path(), temp.path()) << "the starter's own folder must not change";
     fs::current_path(previous);
   }
   ::unsetenv("POCKET_SPAWN_PROBE");
-  ASSERT_TRUE(started);
+  ASSERT_EQ(fault, platform::StartFault::kNone);
 
   const std::string record = WaitForFile(folder / "record");
   ASSERT_FALSE(record.empty()) << "the script never finished";
@@ -158,21 +164,149 @@ TEST(SpawnDetached, StartsTheFileWithItsArgumentsInItsOwnSession) {
   EXPECT_EQ(fds.find(leaked), std::string::npos) << fds;
 }
 
-TEST(SpawnDetached, FalseWhenNothingCanBeStarted) {
+// A program that leaves a mark in the folder it runs in: beside the
+// starter, where a failed folder change would have run it.
+constexpr const char* kMarker = "#!/bin/sh\ntouch ran-here\n";
+
+struct FailedStartCase {
+  const char* name;
+  // Makes the game folder "game" and what is in it, inside the scratch folder.
+  void (*make)(const fs::path& root);
+  std::vector<std::string> argv;
+  const char* folder;
+  platform::StartFault expected;
+};
+
+const FailedStartCase kFailedStarts[] = {
+    {"NoWords", [](const fs::path& root) { fs::create_directory(root / "game"); }, {}, "game",
+     platform::StartFault::kMissing},
+    {"EmptyName", [](const fs::path& root) { fs::create_directory(root / "game"); }, {""}, "game",
+     platform::StartFault::kMissing},
+    {"FileMissing", [](const fs::path& root) { fs::create_directory(root / "game"); },
+     {"game/viking.exe"}, "game", platform::StartFault::kMissing},
+    {"FileIsAFolder",
+     [](const fs::path& root) { fs::create_directories(root / "game" / "viking.exe"); },
+     {"game/viking.exe"}, "game", platform::StartFault::kIsAFolder},
+    {"NotExecutable",
+     [](const fs::path& root) {
+       fs::create_directory(root / "game");
+       WriteFile(root / "game" / "viking.exe", kMarker, fs::perms::owner_read | fs::perms::owner_write);
+     },
+     {"game/viking.exe"}, "game", platform::StartFault::kNotExecutable},
+    {"ZeroBytes",
+     [](const fs::path& root) {
+       fs::create_directory(root / "game");
+       WriteFile(root / "game" / "viking.exe", "", fs::perms::owner_all);
+     },
+     {"game/viking.exe"}, "game", platform::StartFault::kNotAProgram},
+    {"RandomBytes",
+     [](const fs::path& root) {
+       fs::create_directory(root / "game");
+       WriteFile(root / "game" / "viking.exe", std::string("\x7a\x01\xff\x10garbage", 11),
+                 fs::perms::owner_all);
+     },
+     {"game/viking.exe"}, "game", platform::StartFault::kNotAProgram},
+    {"ScriptWithoutHashBang",
+     [](const fs::path& root) {
+       fs::create_directory(root / "game");
+       WriteFile(root / "game" / "viking.exe", "touch ran-here\n", fs::perms::owner_all);
+     },
+     {"game/viking.exe"}, "game", platform::StartFault::kNotAProgram},
+    {"InterpreterMissing",
+     [](const fs::path& root) {
+       fs::create_directory(root / "game");
+       WriteFile(root / "game" / "viking.exe", "#!/nonexistent/sh\n", fs::perms::owner_all);
+     },
+     {"game/viking.exe"}, "game", platform::StartFault::kNeedsMissing},
+    // The same name beside the starter must not be what runs.
+    {"FolderMissing",
+     [](const fs::path& root) { WriteFile(root / "viking.exe", kMarker, fs::perms::owner_all); },
+     {"game/viking.exe"}, "game", platform::StartFault::kFolderMissing},
+    {"FolderIsAFile",
+     [](const fs::path& root) {
+       WriteFile(root / "game", kMarker, fs::perms::owner_all);
+       WriteFile(root / "viking.exe", kMarker, fs::perms::owner_all);
+     },
+     {"game/viking.exe"}, "game", platform::StartFault::kNotAFolder},
+    {"BareNameIsNotLookedUpInPath",
+     [](const fs::path& root) { fs::create_directory(root / "game"); }, {"sh", "-c", "true"},
+     "game", platform::StartFault::kMissing},
+};
+
+class FailedStartTest : public testing::TestWithParam<FailedStartCase> {};
+
+TEST_P(FailedStartTest, NamesTheFaultAndStartsNothing) {
   TempFolder temp;
   ASSERT_FALSE(temp.path().empty());
-  WriteFile(temp.path() / "not executable.sh", "#!/bin/sh\n", fs::perms::owner_read);
+  GetParam().make(temp.path());
+  const fs::path previous = fs::current_path();
+  fs::current_path(temp.path());
+  const platform::StartFault fault = platform::SpawnDetached(GetParam().argv, GetParam().folder);
+  fs::current_path(previous);
+  EXPECT_EQ(fault, GetParam().expected);
+  // A failed posix_spawn leaves no child; a fault reported after a start
+  // that did happen would show here.
+  EXPECT_FALSE(fs::exists(temp.path() / "ran-here")) << "something ran beside the starter";
+  EXPECT_FALSE(fs::exists(temp.path() / "game" / "ran-here")) << "something ran in the folder";
+}
 
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {""},
-      {(temp.path() / "missing.exe").string()},
-      {(temp.path() / "not executable.sh").string()},
-      {temp.path().string()},
-      {"sh", "-c", "true"},  // a bare name is not looked up in PATH
+INSTANTIATE_TEST_SUITE_P(SpawnDetached, FailedStartTest, testing::ValuesIn(kFailedStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpawnDetached, FolderThatMayNotBeEnteredStartsNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
+  TempFolder temp;
+  ASSERT_FALSE(temp.path().empty());
+  fs::create_directory(temp.path() / "game");
+  WriteFile(temp.path() / "game" / "viking.exe", kMarker, fs::perms::owner_all);
+  fs::permissions(temp.path() / "game", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(platform::SpawnDetached({(temp.path() / "game" / "viking.exe").string()},
+                                    (temp.path() / "game").string()),
+            platform::StartFault::kFolderDenied);
+  fs::permissions(temp.path() / "game", fs::perms::owner_all);
+}
+
+TEST(StartFaultOfSystemError, ErrnoOfAnExistingFileAsAFault) {
+  const std::pair<int, platform::StartFault> cases[] = {
+      {0, platform::StartFault::kNone},
+      {EACCES, platform::StartFault::kNotExecutable},
+      {EPERM, platform::StartFault::kNotExecutable},
+      {ENOEXEC, platform::StartFault::kNotAProgram},
+      {ENOENT, platform::StartFault::kNeedsMissing},
+      {ENAMETOOLONG, platform::StartFault::kPathTooLong},
+      {EISDIR, platform::StartFault::kIsAFolder},
+      {ENOMEM, platform::StartFault::kRefused},
   };
-  for (const auto& argv : cases) {
-    EXPECT_FALSE(platform::SpawnDetached(argv)) << (argv.empty() ? "(no words)" : argv.front());
+  for (const auto& [code, fault] : cases) {
+    EXPECT_EQ(platform::StartFaultOfSystemError(static_cast<std::uint32_t>(code)), fault)
+        << "errno " << code;
+  }
+}
+
+// What the address opener looks for: a runnable xdg-open in one of PATH's
+// folders, the empty entry meaning the current one.
+TEST(FindOnPath, WalksTheListAsAShellWould) {
+  static std::vector<std::string> asked;
+  const auto runnableInBin = [](const std::string& path) {
+    asked.push_back(path);
+    return path == "/bin/xdg-open" || path == "./xdg-open-here";
+  };
+  const struct {
+    const char* name;
+    const char* path;
+    bool found;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"xdg-open", "/usr/local/bin:/bin", true, {"/usr/local/bin/xdg-open", "/bin/xdg-open"}},
+      {"xdg-open", "/usr/bin", false, {"/usr/bin/xdg-open"}},
+      {"xdg-open", "", false, {"./xdg-open"}},
+      {"xdg-open-here", "/usr/bin:", true, {"/usr/bin/xdg-open-here", "./xdg-open-here"}},
+      {"xdg-open-here", "::/x", true, {"./xdg-open-here"}},
+  };
+  for (const auto& c : cases) {
+    asked.clear();
+    EXPECT_EQ(platform::FindOnPath(c.name, c.path, runnableInBin), c.found) << c.path;
+    EXPECT_EQ(asked, c.asked) << c.path;
   }
 }
 

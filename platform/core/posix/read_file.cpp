@@ -36,22 +36,30 @@ class FileDescriptor {
   int fd_;
 };
 
+std::nullopt_t Fail(FileFault* fault, FileFault why) {
+  if (fault) *fault = why;
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, FileFault* fault) {
+  if (fault) *fault = FileFault::kNone;
   const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) return std::nullopt;
+  if (file.get() < 0)
+    return Fail(fault, errno == ENOENT || errno == ENOTDIR ? FileFault::kMissing
+                                                           : FileFault::kUnreadable);
   struct stat info {};
-  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) {
-    return std::nullopt;
-  }
+  if (fstat(file.get(), &info) != 0) return Fail(fault, FileFault::kUnreadable);
+  if (!S_ISREG(info.st_mode) || info.st_size < 0) return Fail(fault, FileFault::kNotAFile);
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
+    return Fail(fault, FileFault::kTooLarge);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
+    if (got < 0) return Fail(fault, FileFault::kUnreadable);
     if (got == 0) break;  // the file shrank while we read it: the caller judges what is left
     filled += static_cast<std::size_t>(got);
   }

@@ -1,6 +1,7 @@
 // The process, folders and clock on POSIX systems: /proc/self/exe for the
 // program's folder, CLOCK_MONOTONIC for the clock and its absolute sleeps.
 #include "platform/core/system_host.h"
+#include "platform/core/posix/path_search.h"
 
 #include <langinfo.h>
 #include <pthread.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -87,6 +89,21 @@ void SleepUntilMonotonicMs(std::uint64_t deadlineMs) {
   deadline.tv_nsec = static_cast<long>(deadlineMs % 1000u) * 1000000L;
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
+}
+
+bool IsRunnableFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+// SDL hands addresses to xdg-open in a grandchild and reports success
+// whether or not that program exists, so the menu looks for it first.
+std::string MissingAddressOpener() {
+  const char* path = std::getenv("PATH");
+  return FindOnPath("xdg-open", path ? path : "", IsRunnableFile)
+             ? std::string()
+             : "there is no xdg-open on the PATH to open it";
 }
 
 // SDL turns SIGINT and SIGTERM into quit events that nobody reads while the

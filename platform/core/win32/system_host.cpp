@@ -86,6 +86,10 @@ void SleepUntilMonotonicMs(std::uint64_t deadlineMs) {
     Sleep(static_cast<DWORD>(deadlineMs - now));
 }
 
+// The shell opens addresses; when it has no handler for one, the call
+// itself fails and says so.
+std::string MissingAddressOpener() { return {}; }
+
 // Windows' message box belongs to this process and ends with it.
 void PrepareForFailureBox() {}
 

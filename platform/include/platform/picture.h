@@ -43,6 +43,11 @@ struct Placement {
 // pixels, over 64 Mi pixels in all) or undecodable file gives none. The handle is the centre when automatic
 // centre handles are on, else the top-left corner.
 Picture LoadPicture(const std::string& path, int flags);
+// The same; when it gives none, *why says why in words that follow the
+// path: "is missing", "cannot be read", "is not a file", "is not a PNG", "is
+// truncated", "is damaged", "is too large: W × H pixels, over the limit of
+// ...". Empty when the picture loaded.
+Picture LoadPicture(const std::string& path, int flags, std::string* why);
 
 // Starts reading and decoding these PNG files, in order, on one worker
 // thread, so that the work overlaps what needs nothing from them (opening the

@@ -24,17 +24,30 @@ int ChangeDirectory(const std::string& path);
 // Opens an address or a document with the desktop's default handler: an
 // "http:", "https:" or "file:" address as it is; any other text as a path
 // from the current directory, with its "#" anchor kept ("file://" when the
-// file exists, else "http:" + text). Returns at once; whether a handler was
-// found is not known.
-void OpenAddress(const std::string& text);
+// file exists, else "http:" + text). Returns at once, without waiting for
+// the handler. Empty when the address was handed over; otherwise why not
+// ("there is no xdg-open on the PATH to open it", ...).
+std::string OpenAddress(const std::string& text);
 
-// Starts a command line: the first word is the program file (a bare name is
-// the file in the current directory, never a PATH search, never a shell),
-// the rest its arguments; a double-quoted stretch keeps its spaces. The new
-// process runs in the current directory, in a session of its own, and is not
-// waited for. 1 when it was started, 0 when not (empty line, missing or not
-// runnable file).
-int StartProcess(const std::string& commandLine);
+// Starts a command line inside a folder (from the current directory): the
+// first word is the program file in that folder, started by its full path
+// (never a PATH search, never a shell, never a file of the same name
+// elsewhere), the rest its arguments; a double-quoted stretch keeps its
+// spaces. The new process runs with the folder as its working directory, in
+// a session of its own, and is not waited for; the caller's current
+// directory does not change. Empty when it was started; otherwise why not,
+// naming the folder or the file as "folder/file" ("games/viking/viking.exe
+// is missing", "games/viking is not a folder", "... is not executable",
+// "... is not a program", ...).
+std::string StartProcessIn(const std::string& folder, const std::string& commandLine);
+
+// A failure the program lives through: one line on standard error, then the
+// message in the system's message box over the window (when a display is
+// there). Returns when the box has been dismissed.
+void ReportFailure(const std::string& message);
+
+// One line on standard error ("pocket-pastimes: " + what), nothing shown.
+void Warn(const std::string& what);
 
 // Ends the program with exit code 0; the window closes first. Never returns.
 [[noreturn]] void EndProgram();
