@@ -424,6 +424,16 @@ void Click(Display* display, unsigned button, Ms hold) {
   XSync(display, False);
 }
 
+void Tap(Display* display, Window window, int x, int y, Ms hold) {
+  const Geometry origin = ClientGeometry(display, window);
+  XTestFakeMotionEvent(display, DefaultScreen(display), origin.x + x, origin.y + y, CurrentTime);
+  XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+  XSync(display, False);
+  SleepFor(hold);
+  XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+  XSync(display, False);
+}
+
 void PressKey(Display* display, KeySym key) {
   XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
   XSync(display, False);

@@ -241,6 +241,9 @@ bool WaitForPixel(Display* display, int x, int y, const std::function<bool(Rgb)>
 // Window coordinates: the window's client origin is added.
 void MovePointer(Display* display, Window window, int x, int y);
 void Click(Display* display, unsigned button, Ms hold = Ms(30));
+// What a touch screen or a remote desktop sends for a tap: the motion to
+// (x, y) (window coordinates) and the press in one flush, then the release.
+void Tap(Display* display, Window window, int x, int y, Ms hold = Ms(30));
 void PressKey(Display* display, KeySym key);
 void ReleaseKey(Display* display, KeySym key);
 void TapKey(Display* display, KeySym key, Ms hold = Ms(30));

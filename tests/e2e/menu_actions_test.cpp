@@ -102,6 +102,20 @@ TEST_F(MenuActionsTest, ClicksSelectSwitchAndClearTheGameShownInThePanel) {
   EXPECT_FALSE(fs::exists(probeRecord())) << "no game may start";
 }
 
+// A tap sends the motion and the press at once: the press must act on a
+// screen drawn with the pointer where it pressed, not on the share button
+// that the pointer rested on in the frame before.
+TEST_F(MenuActionsTest, ATapOnAGameWhileThePointerRestsOnShareSelectsTheGame) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PointerShownAt(window, kShareX, kShareY));
+  Tap(dpy(), window, kListX, ListY(0));
+  EXPECT_TRUE(PreviewShown(window, 0)) << "the tapped game must be chosen";
+  std::this_thread::sleep_for(kQuietPeriod);
+  EXPECT_TRUE(OpenerCalls().empty()) << "the tap shared";
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+}
+
 TEST_F(MenuActionsTest, LaunchShowsTheWaitingBoxThenStartsTheSelectedGameInItsFolderAndEnds) {
   constexpr int kLaunched = 3;
   const Window window = StartMenu();

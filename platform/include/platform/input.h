@@ -56,7 +56,9 @@ int KeyRepeats(int key);
 // while it is up or for a code outside 0 to 255.
 int KeyHeldMs(int key);
 // Presses of mouse button 1, 2 or 3 since the previous query for it; the
-// query resets it to 0. 0 for any other button.
+// query resets it to 0. 0 for any other button. A press that came with the
+// pointer where the last presented frame did not show it (a tap) counts
+// only after the next frame's end, so that frame is drawn where it pressed.
 int MouseHits(int button);
 // The pointer in drawing-area pixels, where it last moved over the window;
 // (0, 0) until it first does. While a button is held the pointer is followed
