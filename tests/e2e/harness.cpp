@@ -549,6 +549,12 @@ void E2eTest::SetXftDpi(const std::string& dpi) {
   ASSERT_EQ(exit, 0) << "xrdb " << DescribeExit(exit) << ": " << ReadFile(log);
 }
 
+void E2eTest::SetKeyboardLayout(const std::string& layout) {
+  const fs::path log = temp() / "setxkbmap.log";
+  const int exit = RunTool({"setxkbmap", "-layout", layout}, xvfb_->name(), log, Ms(10000));
+  ASSERT_EQ(exit, 0) << "setxkbmap " << DescribeExit(exit) << ": " << ReadFile(log);
+}
+
 // Nothing but what the tests rely on: new windows take the focus, and no key
 // is bound, so every key reaches the program.
 constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -295,6 +295,10 @@ class E2eTest : public ::testing::Test {
   // server's resources with xrdb (no preprocessor). Fails the test when xrdb
   // fails.
   void SetXftDpi(const std::string& dpi);
+  // Sets the keyboard's layout as a desktop's layout switcher does (setxkbmap
+  // -layout, e.g. "ru"); programs started later read it. Fails the test when
+  // setxkbmap fails.
+  void SetKeyboardLayout(const std::string& layout);
   // Starts openbox on this test's Xvfb and waits until it manages windows;
   // it ends with the test, before the server. Fails the test when it does not.
   void StartWindowManager();

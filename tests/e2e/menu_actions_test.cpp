@@ -236,5 +236,20 @@ TEST_F(MenuActionsTest, HelpKeyInIdleOpensNothing) {
   EXPECT_TRUE(program().Running()) << ProgramOutput();
 }
 
+// On a layout with no key that types h (Russian: that key types "р"), the key
+// in H's place is H.
+TEST_F(MenuActionsTest, HelpKeyOnARussianLayoutIsTheKeyInHsPlace) {
+  ASSERT_NO_FATAL_FAILURE(SetKeyboardLayout("ru"));
+  ASSERT_EQ(XKeysymToKeycode(dpy(), XK_h), 0) << "the layout still has a key that types h";
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(SelectGame(window, 0));
+  TapKey(dpy(), XK_Cyrillic_er);
+  ASSERT_TRUE(WaitForOpenerCalls(1)) << "the key in H's place opened nothing\n" << ProgramOutput();
+  std::this_thread::sleep_for(kQuietPeriod);
+  EXPECT_EQ(OpenerCalls(), (std::vector<std::vector<std::string>>{{HelpAddressOf(0)}}));
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+}
+
 }  // namespace
 }  // namespace e2e
