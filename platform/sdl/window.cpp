@@ -70,6 +70,9 @@ void StartVideo() {
   // Windows the system would otherwise stretch the window once more (X
   // leaves this to the program anyway, and SDL ignores the hint there).
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  // The click that gives the window back its focus acts, as on Windows; on X
+  // SDL would drop it. The focus change itself still clears earlier presses.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     FailStartup(std::string("no display: ") + SDL_GetError());
   // With no display SDL quietly picks its offscreen driver, which would run

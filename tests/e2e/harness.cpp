@@ -568,8 +568,27 @@ constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 </openbox_config>
 )";
 
-void E2eTest::StartWindowManager() {
-  windowManager_ = std::make_unique<WindowManager>(xvfb_->name(), temp() / "wm-home", kOpenboxConfig);
+// As desktops have it: a click in a window that lacks the focus gives it the
+// focus, and then reaches the window.
+constexpr const char* kOpenboxClickToFocusConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <theme><name>Clearlooks</name></theme>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+)";
+
+void E2eTest::StartWindowManager(WindowManagerClicks clicks) {
+  const char* config =
+      clicks == WindowManagerClicks::kFocus ? kOpenboxClickToFocusConfig : kOpenboxConfig;
+  windowManager_ = std::make_unique<WindowManager>(xvfb_->name(), temp() / "wm-home", config);
   ASSERT_TRUE(windowManager_->ok()) << windowManager_->error();
 }
 

@@ -301,7 +301,10 @@ class E2eTest : public ::testing::Test {
   void SetKeyboardLayout(const std::string& layout);
   // Starts openbox on this test's Xvfb and waits until it manages windows;
   // it ends with the test, before the server. Fails the test when it does not.
-  void StartWindowManager();
+  // With kFocus a click in a window gives it the focus, as on a desktop;
+  // otherwise openbox binds no button at all.
+  enum class WindowManagerClicks { kPassed, kFocus };
+  void StartWindowManager(WindowManagerClicks clicks = WindowManagerClicks::kPassed);
 
   Display* dpy() const { return xvfb_->display(); }
   const StagedProgram& stage() const { return *stage_; }

@@ -251,5 +251,41 @@ TEST_F(MenuActionsTest, HelpKeyOnARussianLayoutIsTheKeyInHsPlace) {
   EXPECT_TRUE(program().Running()) << ProgramOutput();
 }
 
+// Under a window manager, which hands the focus over on a click.
+class MenuActionsUnderWindowManagerTest : public MenuActionsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MenuActionsTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(WindowManagerClicks::kFocus));
+  }
+  Ms MenuWindowTimeout() const override { return kFirstManagedWindowTimeout; }
+};
+
+// Another window (the help page's browser, say) took the focus; the click on
+// a game that brings the menu back chooses it, with no second click.
+TEST_F(MenuActionsUnderWindowManagerTest, TheClickThatBringsTheWindowBackActs) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const Window other = XCreateSimpleWindow(dpy(), DefaultRootWindow(dpy()), 0, 0, 60, 40, 0, 0, 0);
+  XMapWindow(dpy(), other);
+  XSync(dpy(), False);
+  const bool otherFocused = WaitUntil(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy(), &focus, &revert);
+        return focus == other;
+      },
+      Ms(5000));
+  ASSERT_TRUE(otherFocused) << "the other window never took the focus";
+  ASSERT_TRUE(PointerShownAt(window, kListX, ListY(0)));
+  Click(dpy(), Button1);
+  EXPECT_TRUE(AwaitFocus(window)) << "the click did not bring the menu back";
+  EXPECT_TRUE(PreviewShown(window, 0)) << "the click that brought the menu back was dropped";
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+  XDestroyWindow(dpy(), other);
+  XSync(dpy(), False);
+}
+
 }  // namespace
 }  // namespace e2e
