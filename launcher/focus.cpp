@@ -150,6 +150,13 @@ void MenuKeysStep() {
   if (!focusShown) focusedGame = selectedGame;
   focusShown = 1;
   Navigate(keys);
+  // A first press that moves the focus nowhere (Return, Space, Right, the
+  // pad's A or Back with no game chosen) would show no ring at all: it puts
+  // the ring on the first game, chooses nothing, and does nothing else.
+  if (!focusedGame && !shareFocus) {
+    if (!gameList.empty()) focusedGame = gameList.front();
+    return;
+  }
   if (keys.confirm > 0) Confirm();
   if (keys.padHelp == 1 && selectedGame) OpenHelpPage(*selectedGame);
 }

@@ -26,6 +26,12 @@ void OnCloseRequest();
 // Focus lost or regained: all key and button states and counts are cleared;
 // the pointer position stays.
 void OnFocusChange();
+// A frame has been drawn with the pointer where the state now has it: called
+// at each frame's end, before the window applies its changes. A mouse press
+// that came with the pointer where no drawn frame showed it is kept back,
+// with every message after it, until the next call; one with the pointer
+// where the last frame drew it (or before any frame) counts at once.
+void OnFrameDrawn();
 // Everything back to the state of a newly opened window; the pump stays.
 void ResetInput();
 

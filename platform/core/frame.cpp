@@ -4,6 +4,7 @@
 
 #include "platform/backend/draw_target.h"
 #include "platform/backend/frame_clock.h"
+#include "platform/backend/input_feed.h"
 #include "platform/core/pacing.h"
 #include "platform/system.h"
 
@@ -40,9 +41,11 @@ std::uint64_t FramesEnded() { return frameClock.framesEnded; }
 // The frame is finished before the wait, so what happens at the deadline is
 // only showing it. A frame that looks like the one on the screen is paced
 // and not shown. The window's changes come first, so that the frame just
-// drawn is finished at the window's new size.
+// drawn is finished at the window's new size; the input state learns where
+// the frame showed the pointer before the window can move it.
 void PaceAndPresent() {
   ++frameClock.framesEnded;
+  OnFrameDrawn();
   if (frameClock.edgeHandler) frameClock.edgeHandler();
   const bool changed = FinishDrawingTarget();
   WaitForDeadline();

@@ -19,6 +19,14 @@ constexpr int kScancodeDown = 81;
 constexpr int kScancodeUp = 82;
 constexpr int kScancodeKeypadEnter = 88;
 constexpr int kScancodeF11 = 68;
+constexpr int kScancodeA = 4;
+constexpr int kScancodeZ = 29;
+constexpr int kScancodeKeypad1 = 89;
+constexpr int kScancodeKeypad2 = 90;
+constexpr int kScancodeKeypad4 = 92;
+constexpr int kScancodeKeypad6 = 94;
+constexpr int kScancodeKeypad7 = 95;
+constexpr int kScancodeKeypad8 = 96;
 constexpr int kKeysymReturn = '\r';
 
 // SDL_GameControllerButton.
@@ -53,6 +61,40 @@ int NavigationKeyFromKeysym(int keysym) {
     case kScancodeKey | kScancodeKeypadEnter: return kKeyKeypadEnter;
     default: return 0;
   }
+}
+
+namespace {
+
+// With NumLock off the keypad's digits are the arrows, Home and End printed
+// under them; with it on they type digits, which the program reads nowhere.
+int KeypadNavigationKey(int keysym, bool numLock) {
+  if (numLock) return 0;
+  switch (keysym) {
+    case kScancodeKey | kScancodeKeypad8: return kKeyUp;
+    case kScancodeKey | kScancodeKeypad2: return kKeyDown;
+    case kScancodeKey | kScancodeKeypad4: return kKeyLeft;
+    case kScancodeKey | kScancodeKeypad6: return kKeyRight;
+    case kScancodeKey | kScancodeKeypad7: return kKeyHome;
+    case kScancodeKey | kScancodeKeypad1: return kKeyEnd;
+    default: return 0;
+  }
+}
+
+// The letter printed on the key in this place of a US keyboard; 0 elsewhere.
+int LetterInPlace(int scancode) {
+  return scancode >= kScancodeA && scancode <= kScancodeZ ? 'A' + (scancode - kScancodeA) : 0;
+}
+
+}  // namespace
+
+int ProgramKeyCode(int keysym, int scancode, bool numLock, LayoutTypes layoutTypes) {
+  const int typed = KeyCodeFromKeysym(keysym);
+  if (typed >= 'A' && typed <= 'Z') return typed;
+  const int placed = LetterInPlace(scancode);
+  if (placed != 0 && !layoutTypes(placed - 'A' + 'a')) return placed;
+  if (typed != 0) return typed;
+  if (const int keypad = KeypadNavigationKey(keysym, numLock)) return keypad;
+  return NavigationKeyFromKeysym(keysym);
 }
 
 int ButtonFromMouseButton(int button) {

@@ -16,6 +16,18 @@ int KeyCodeFromKeysym(int keysym);
 // 0 for every other symbol.
 int NavigationKeyFromKeysym(int keysym);
 
+// Whether some key of the current layout types this symbol (a lower-case
+// letter); the event pump asks SDL, a test gives a layout of its own.
+using LayoutTypes = bool (*)(int keysym);
+
+// A key to the program's code, from its symbol in the current layout, its
+// place on the keyboard (SDL's scancode) and whether NumLock is on. A letter
+// is the key that types it; where the layout has no key that types a letter
+// (Russian, Greek), the key in that letter's place on a US keyboard stands
+// for it. The keypad's arrows, Home and End with NumLock off are the main
+// ones. Any other key as KeyCodeFromKeysym, then NavigationKeyFromKeysym.
+int ProgramKeyCode(int keysym, int scancode, bool numLock, LayoutTypes layoutTypes);
+
 // A mouse button number (1 left, 2 middle, 3 right) to the program's button:
 // 1 left, 2 right, 3 middle. 0 for any other button.
 int ButtonFromMouseButton(int button);

@@ -32,9 +32,12 @@ struct PumpState {
 
 PumpState pump;
 
-int ProgramKeyCode(SDL_Keycode keysym) {
-  const int code = KeyCodeFromKeysym(keysym);
-  return code != 0 ? code : NavigationKeyFromKeysym(keysym);
+bool LayoutHasKeyFor(int keysym) {
+  return SDL_GetScancodeFromKey(keysym) != SDL_SCANCODE_UNKNOWN;
+}
+
+int KeyCodeOf(const SDL_Keysym& key) {
+  return ProgramKeyCode(key.sym, key.scancode, (key.mod & KMOD_NUM) != 0, LayoutHasKeyFor);
 }
 
 // SDL reports a window that appears under a resting pointer with a motion to
@@ -111,11 +114,11 @@ void OnEvent(const SDL_Event& event) {
         if (!event.key.repeat) NoteWindowChange(WindowChange::kFullscreenToggle);
         break;
       }
-      if (int key = ProgramKeyCode(event.key.keysym.sym)) OnKeyDown(key, event.key.repeat != 0);
+      if (int key = KeyCodeOf(event.key.keysym)) OnKeyDown(key, event.key.repeat != 0);
       break;
     case SDL_KEYUP:
       if (IsFullscreenKey(event.key)) break;
-      if (int key = ProgramKeyCode(event.key.keysym.sym)) OnKeyUp(key);
+      if (int key = KeyCodeOf(event.key.keysym)) OnKeyUp(key);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (int button = ButtonFromMouseButton(event.button.button)) OnMouseDown(button);

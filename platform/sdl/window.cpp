@@ -87,6 +87,9 @@ void StartVideo() {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // The menu paces itself; presenting must not wait for the display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The click that gives the window back its focus acts, as on Windows; on X
+  // SDL would drop it. The focus change itself still clears earlier presses.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     FailStartup(std::string("no display: ") + SDL_GetError());
   // With no display SDL quietly picks its offscreen driver, which would run

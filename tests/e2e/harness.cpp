@@ -424,6 +424,16 @@ void Click(Display* display, unsigned button, Ms hold) {
   XSync(display, False);
 }
 
+void Tap(Display* display, Window window, int x, int y, Ms hold) {
+  const Geometry origin = ClientGeometry(display, window);
+  XTestFakeMotionEvent(display, DefaultScreen(display), origin.x + x, origin.y + y, CurrentTime);
+  XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+  XSync(display, False);
+  SleepFor(hold);
+  XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+  XSync(display, False);
+}
+
 void PressKey(Display* display, KeySym key) {
   XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
   XSync(display, False);
@@ -539,6 +549,12 @@ void E2eTest::SetXftDpi(const std::string& dpi) {
   ASSERT_EQ(exit, 0) << "xrdb " << DescribeExit(exit) << ": " << ReadFile(log);
 }
 
+void E2eTest::SetKeyboardLayout(const std::string& layout) {
+  const fs::path log = temp() / "setxkbmap.log";
+  const int exit = RunTool({"setxkbmap", "-layout", layout}, xvfb_->name(), log, Ms(10000));
+  ASSERT_EQ(exit, 0) << "setxkbmap " << DescribeExit(exit) << ": " << ReadFile(log);
+}
+
 // Nothing but what the tests rely on: new windows take the focus, and no key
 // is bound, so every key reaches the program.
 constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -552,8 +568,27 @@ constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 </openbox_config>
 )";
 
-void E2eTest::StartWindowManager() {
-  windowManager_ = std::make_unique<WindowManager>(xvfb_->name(), temp() / "wm-home", kOpenboxConfig);
+// As desktops have it: a click in a window that lacks the focus gives it the
+// focus, and then reaches the window.
+constexpr const char* kOpenboxClickToFocusConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <theme><name>Clearlooks</name></theme>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+)";
+
+void E2eTest::StartWindowManager(WindowManagerClicks clicks) {
+  const char* config =
+      clicks == WindowManagerClicks::kFocus ? kOpenboxClickToFocusConfig : kOpenboxConfig;
+  windowManager_ = std::make_unique<WindowManager>(xvfb_->name(), temp() / "wm-home", config);
   ASSERT_TRUE(windowManager_->ok()) << windowManager_->error();
 }
 

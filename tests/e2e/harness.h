@@ -241,6 +241,9 @@ bool WaitForPixel(Display* display, int x, int y, const std::function<bool(Rgb)>
 // Window coordinates: the window's client origin is added.
 void MovePointer(Display* display, Window window, int x, int y);
 void Click(Display* display, unsigned button, Ms hold = Ms(30));
+// What a touch screen or a remote desktop sends for a tap: the motion to
+// (x, y) (window coordinates) and the press in one flush, then the release.
+void Tap(Display* display, Window window, int x, int y, Ms hold = Ms(30));
 void PressKey(Display* display, KeySym key);
 void ReleaseKey(Display* display, KeySym key);
 void TapKey(Display* display, KeySym key, Ms hold = Ms(30));
@@ -292,9 +295,16 @@ class E2eTest : public ::testing::Test {
   // server's resources with xrdb (no preprocessor). Fails the test when xrdb
   // fails.
   void SetXftDpi(const std::string& dpi);
+  // Sets the keyboard's layout as a desktop's layout switcher does (setxkbmap
+  // -layout, e.g. "ru"); programs started later read it. Fails the test when
+  // setxkbmap fails.
+  void SetKeyboardLayout(const std::string& layout);
   // Starts openbox on this test's Xvfb and waits until it manages windows;
   // it ends with the test, before the server. Fails the test when it does not.
-  void StartWindowManager();
+  // With kFocus a click in a window gives it the focus, as on a desktop;
+  // otherwise openbox binds no button at all.
+  enum class WindowManagerClicks { kPassed, kFocus };
+  void StartWindowManager(WindowManagerClicks clicks = WindowManagerClicks::kPassed);
 
   Display* dpy() const { return xvfb_->display(); }
   const StagedProgram& stage() const { return *stage_; }

@@ -161,6 +161,37 @@ TEST_F(KeysAndPadsTest, UpAndDownWalkTheListWithWrapHomeAndEndAndTheRingFollows)
   EXPECT_FALSE(fs::exists(probeRecord())) << "no game may start";
 }
 
+// The keypad with NumLock off (as the server starts) is the arrows, Home and
+// End printed on it; with NumLock on it types digits, which do nothing.
+TEST_F(KeysAndPadsTest, KeypadArrowsHomeAndEndWithNumLockOffActAsTheMainOnes) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  Tap(XK_KP_Down);
+  ASSERT_TRUE(PreviewShown(window, 0)) << "keypad Down from idle selects the first game";
+  EXPECT_TRUE(RingShown(window, ListRing(0)));
+  Tap(XK_KP_Down);
+  ASSERT_TRUE(PreviewShown(window, 1));
+  Tap(XK_KP_Up);
+  ASSERT_TRUE(PreviewShown(window, 0));
+  Tap(XK_KP_End);
+  ASSERT_TRUE(PreviewShown(window, kLastGame));
+  Tap(XK_KP_Home);
+  ASSERT_TRUE(PreviewShown(window, 0));
+  Tap(XK_BackSpace);
+  ASSERT_TRUE(IdlePanelShown(window));
+  Tap(XK_KP_Left);
+  ASSERT_TRUE(RingShown(window, ShareRing())) << "keypad Left moves onto the share button";
+  Tap(XK_KP_Right);
+  ASSERT_TRUE(PreviewShown(window, 0)) << "keypad Right goes back to the list";
+
+  Tap(XK_Num_Lock);
+  Tap(XK_KP_Down);
+  Tap(XK_KP_End);
+  std::this_thread::sleep_for(kQuietPeriod);
+  EXPECT_TRUE(PreviewShown(window, 0)) << "with NumLock on the keypad types digits";
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+}
+
 TEST_F(KeysAndPadsTest, HeldDownRepeatsAtTheDesktopRateAndStopsAtTheEnd) {
   const Window window = StartMenu();
   ASSERT_NE(window, 0u);

@@ -102,6 +102,20 @@ TEST_F(MenuActionsTest, ClicksSelectSwitchAndClearTheGameShownInThePanel) {
   EXPECT_FALSE(fs::exists(probeRecord())) << "no game may start";
 }
 
+// A tap sends the motion and the press at once: the press must act on a
+// screen drawn with the pointer where it pressed, not on the share button
+// that the pointer rested on in the frame before.
+TEST_F(MenuActionsTest, ATapOnAGameWhileThePointerRestsOnShareSelectsTheGame) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PointerShownAt(window, kShareX, kShareY));
+  Tap(dpy(), window, kListX, ListY(0));
+  EXPECT_TRUE(PreviewShown(window, 0)) << "the tapped game must be chosen";
+  std::this_thread::sleep_for(kQuietPeriod);
+  EXPECT_TRUE(OpenerCalls().empty()) << "the tap shared";
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+}
+
 TEST_F(MenuActionsTest, LaunchShowsTheWaitingBoxThenStartsTheSelectedGameInItsFolderAndEnds) {
   constexpr int kLaunched = 3;
   const Window window = StartMenu();
@@ -223,6 +237,57 @@ TEST_F(MenuActionsTest, HelpKeyInIdleOpensNothing) {
   std::this_thread::sleep_for(kQuietPeriod);
   EXPECT_EQ(OpenerCalls(), (std::vector<std::vector<std::string>>{{HelpAddressOf(0)}}));
   EXPECT_TRUE(program().Running()) << ProgramOutput();
+}
+
+// On a layout with no key that types h (Russian: that key types "р"), the key
+// in H's place is H.
+TEST_F(MenuActionsTest, HelpKeyOnARussianLayoutIsTheKeyInHsPlace) {
+  ASSERT_NO_FATAL_FAILURE(SetKeyboardLayout("ru"));
+  ASSERT_EQ(XKeysymToKeycode(dpy(), XK_h), 0) << "the layout still has a key that types h";
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(SelectGame(window, 0));
+  TapKey(dpy(), XK_Cyrillic_er);
+  ASSERT_TRUE(WaitForOpenerCalls(1)) << "the key in H's place opened nothing\n" << ProgramOutput();
+  std::this_thread::sleep_for(kQuietPeriod);
+  EXPECT_EQ(OpenerCalls(), (std::vector<std::vector<std::string>>{{HelpAddressOf(0)}}));
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+}
+
+// Under a window manager, which hands the focus over on a click.
+class MenuActionsUnderWindowManagerTest : public MenuActionsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MenuActionsTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(WindowManagerClicks::kFocus));
+  }
+  Ms MenuWindowTimeout() const override { return kFirstManagedWindowTimeout; }
+};
+
+// Another window (the help page's browser, say) took the focus; the click on
+// a game that brings the menu back chooses it, with no second click.
+TEST_F(MenuActionsUnderWindowManagerTest, TheClickThatBringsTheWindowBackActs) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const Window other = XCreateSimpleWindow(dpy(), DefaultRootWindow(dpy()), 0, 0, 60, 40, 0, 0, 0);
+  XMapWindow(dpy(), other);
+  XSync(dpy(), False);
+  const bool otherFocused = WaitUntil(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy(), &focus, &revert);
+        return focus == other;
+      },
+      Ms(5000));
+  ASSERT_TRUE(otherFocused) << "the other window never took the focus";
+  ASSERT_TRUE(PointerShownAt(window, kListX, ListY(0)));
+  Click(dpy(), Button1);
+  EXPECT_TRUE(AwaitFocus(window)) << "the click did not bring the menu back";
+  EXPECT_TRUE(PreviewShown(window, 0)) << "the click that brought the menu back was dropped";
+  EXPECT_TRUE(program().Running()) << ProgramOutput();
+  XDestroyWindow(dpy(), other);
+  XSync(dpy(), False);
 }
 
 }  // namespace

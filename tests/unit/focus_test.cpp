@@ -121,12 +121,13 @@ TEST_F(FocusTest, BackspaceClearsAndReturnSelectsTheFocusedGameAgain) {
   EXPECT_EQ(Index(selectedGame), 1);
   EXPECT_TRUE(Outside().started.empty());
 
-  // With nothing selected and no focus, Return has nothing to act on.
+  // With nothing selected and no focus, Return has nothing to act on: it
+  // only shows the ring, on the first game.
   HideFocus();
   selectedGame.reset();
   EXPECT_FALSE(Press(platform::kKeyReturn));
   EXPECT_FALSE(selectedGame);
-  EXPECT_FALSE(focusedGame);
+  EXPECT_EQ(Index(focusedGame), 0);
 }
 
 TEST_F(FocusTest, LeftReachesTheShareButtonOnlyInIdleAndReturnShares) {
@@ -204,6 +205,54 @@ TEST_F(FocusTest, HKeepsItsMeaningAndShowsNoRingWhilePadYActsAsH) {
   selectedGame.reset();
   Press(platform::kPadY);
   EXPECT_EQ(Outside().opened.size(), 2u) << "Y in idle does nothing, as H";
+}
+
+// Every first press shows the ring. One that moves the focus nowhere puts it
+// on the first game and does nothing more; H alone keeps showing none.
+TEST_F(FocusTest, TheFirstPressShowsTheRingWhereverItGoes) {
+  struct FirstPress {
+    const char* name;
+    int key;
+    int selectedBefore;  // -1: idle
+    int focused;         // -1: the share button
+    int selected;
+  };
+  using namespace platform;
+  const FirstPress cases[] = {
+      {"Return in idle", kKeyReturn, -1, 0, -1},
+      {"Space in idle", kKeySpace, -1, 0, -1},
+      {"keypad Enter in idle", kKeyKeypadEnter, -1, 0, -1},
+      {"pad A in idle", kPadA, -1, 0, -1},
+      {"Right in idle", kKeyRight, -1, 0, -1},
+      {"pad Back in idle", kPadBack, -1, 0, -1},
+      {"Backspace in idle", kKeyBackspace, -1, 0, -1},
+      {"Left in idle: the share button", kKeyLeft, -1, -1, -1},
+      {"Down in idle: the first game, chosen", kKeyDown, -1, 0, 0},
+      {"Up in idle: the last game, chosen", kKeyUp, -1, 9, 9},
+      {"pad Back with a game chosen: on it", kPadBack, 4, 4, 4},
+      {"Right with a game chosen: on it", kKeyRight, 4, 4, 4},
+  };
+  for (const FirstPress& c : cases) {
+    SCOPED_TRACE(c.name);
+    HideFocus();
+    selectedGame = c.selectedBefore < 0 ? nullptr : gameList[c.selectedBefore];
+    EXPECT_FALSE(Press(c.key)) << "the first press ended the menu";
+    EXPECT_EQ(focusShown, 1);
+    EXPECT_EQ(shareFocus, c.focused < 0 ? 1 : 0);
+    if (c.focused >= 0) {
+      EXPECT_EQ(Index(focusedGame), c.focused);
+    }
+    EXPECT_EQ(Index(selectedGame), c.selected);
+    EXPECT_TRUE(Outside().opened.empty());
+    EXPECT_TRUE(Outside().started.empty());
+  }
+  // The ring on a game not chosen: Return now chooses it, as after Backspace.
+  HideFocus();
+  selectedGame.reset();
+  Press(platform::kKeyReturn);
+  Press(platform::kKeyReturn);
+  EXPECT_EQ(Index(selectedGame), 0);
+  EXPECT_TRUE(Outside().started.empty());
 }
 
 TEST_F(FocusTest, ClicksStillActOnTheHoverWhileTheRingShows) {

@@ -247,5 +247,86 @@ TEST_F(FrameLoopTest, TheRingComingAndGoingIsDrawn) {
   EXPECT_EQ(focusShown, 0);
 }
 
+// Touch screens, tablets and remote desktops send a tap's motion and press
+// at once, between two frames. The press waits a frame, so that the screen
+// the input step acts on was drawn with the pointer where it pressed; a
+// pointer that moved, then pressed, acts at once, as ever.
+struct TapCase {
+  const char* name;
+  int selected;        // -1: idle
+  int restX, restY;    // where the pointer rests for the first frames
+  int tapX, tapY;      // where the press comes
+  bool moveFirst;      // moved there a frame before the press (not a tap)
+  int expectedSelected;
+  int launched;        // the game started, -1 for none
+  int passActing;      // the pass whose input step acts on the press
+};
+
+void PrintTo(const TapCase& c, std::ostream* out) { *out << c.name; }
+
+class TapTest : public FrameLoopTest, public ::testing::WithParamInterface<TapCase> {};
+
+constexpr int kShareX = 200, kShareY = 470;
+constexpr int kLaunchX = 240, kLaunchY = 520;
+constexpr int kListX = 590;
+constexpr int ListY(int index) { return 68 + 50 * index; }
+
+TEST_P(TapTest, ActsOnWhatWasUnderThePointerWhereItPressed) {
+  const TapCase& c = GetParam();
+  if (c.selected >= 0) selectedGame = gameList[c.selected];
+  platform::OnPointerMoved(c.restX, c.restY);
+  // Messages that arrive at a frame's end reach the next pass's input step,
+  // as the window's do.
+  std::map<int, std::function<void()>> afterFrame;
+  if (c.moveFirst) afterFrame[1] = [&] { platform::OnPointerMoved(c.tapX, c.tapY); };
+  afterFrame[2] = [&] {
+    platform::OnPointerMoved(c.tapX, c.tapY);
+    platform::OnMouseDown(platform::kMouseLeft);
+    platform::OnMouseUp(platform::kMouseLeft);
+  };
+  const GameButtonRef before = selectedGame;
+  int passActed = 0;
+  onFrameEdge = [&] {
+    if (!passActed && (selectedGame != before || !Outside().opened.empty())) passActed = pass;
+    if (auto step = afterFrame.find(pass); step != afterFrame.end()) step->second();
+  };
+  script[6] = [] { platform::OnCloseRequest(); };
+  bool ended = false;
+  try {
+    RunMenu();
+  } catch (const ProgramEnded&) {
+    ended = true;
+    passActed = pass + 1;  // the pass's count grows at its sleep, after its input step
+  }
+  EXPECT_TRUE(Outside().opened.empty()) << "the share address was opened";
+  EXPECT_EQ(ended, c.launched >= 0);
+  if (c.launched >= 0) {
+    ASSERT_EQ(Outside().started.size(), 1u);
+    EXPECT_EQ(Outside().started.front(),
+              std::vector<std::string>{"./game" + std::to_string(c.launched) + ".exe"});
+  } else {
+    EXPECT_TRUE(Outside().started.empty());
+  }
+  EXPECT_EQ(selectedGame, c.expectedSelected < 0 ? nullptr : gameList[c.expectedSelected]);
+  EXPECT_EQ(passActed, c.passActing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, TapTest,
+    ::testing::Values(
+        TapCase{"resting on share, a tap on a game selects it", -1, kShareX, kShareY, kListX,
+                ListY(0), false, 0, -1, 4},
+        TapCase{"resting on one game, a tap on another selects that", -1, kListX, ListY(6),
+                kListX, ListY(2), false, 2, -1, 4},
+        TapCase{"a game chosen, resting on another, a tap on Launch launches", 0, kListX,
+                ListY(1), kLaunchX, kLaunchY, false, 0, 0, 4},
+        TapCase{"moved, then clicked: acts in the pass after the click", -1, kShareX, kShareY,
+                kListX, ListY(3), true, 3, -1, 3},
+        TapCase{"clicked at rest: acts in the pass after the click", -1, kListX, ListY(5),
+                kListX, ListY(5), false, 5, -1, 3}),
+    [](const ::testing::TestParamInfo<TapCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
 }  // namespace
 }  // namespace testing_menu

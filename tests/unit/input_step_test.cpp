@@ -61,7 +61,7 @@ TEST_F(InputStepTest, ClicksAsATable) {
     selectedGame = Game(c.selected);
     hoveredGame = Game(c.hovered);
     shareHover = c.shareHovered;
-    PointAt(c.pointerX, c.pointerY);
+    RestAt(c.pointerX, c.pointerY);
     Click(c.clicks);
     const bool ended = Step();
     EXPECT_EQ(ended, c.expectedAction != Action::kNone);

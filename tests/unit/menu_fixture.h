@@ -131,6 +131,12 @@ class MenuTest : public ::testing::Test {
 
   // Moves the pointer as the window would report it.
   static void PointAt(int x, int y) { platform::OnPointerMoved(x, y); }
+  // Moves the pointer and ends a frame drawn with it there, so that a press
+  // now acts on what that frame found under it (the hover a case sets).
+  static void RestAt(int x, int y) {
+    PointAt(x, y);
+    platform::OnFrameDrawn();
+  }
   static GameButtonRef AddGame(const std::string& label, int num);
 
   // One pass of the input step; true when it ended the program.

@@ -8,12 +8,15 @@
 
 namespace platform {
 
-// Key codes: Esc is 27, a letter key its upper-case ASCII code (65 to 90)
-// whatever the shift state, another key below 128 its ASCII code. The keys
-// that type no character and that the program knows have codes from 128 up;
-// other keys have no code and are never seen.
+// Key codes: Esc is 27, a letter its upper-case ASCII code (65 to 90)
+// whatever the shift state, another key below 128 its ASCII code. A letter
+// is the key that types it; where the layout has no key that types it
+// (Russian, Greek), the key in its place on a US keyboard. The keys that type
+// no character and that the program knows have codes from 128 up (the
+// keypad's arrows, Home and End with NumLock off are the main ones); other
+// keys have no code and are never seen.
 constexpr int kKeyEscape = 27;
-constexpr int kKeyH = 72;  // the key that types H, whatever the shift state
+constexpr int kKeyH = 72;  // the key that types h (or stands in its place), any shift
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyReturn = 13;
 constexpr int kKeySpace = 32;
@@ -56,7 +59,9 @@ int KeyRepeats(int key);
 // while it is up or for a code outside 0 to 255.
 int KeyHeldMs(int key);
 // Presses of mouse button 1, 2 or 3 since the previous query for it; the
-// query resets it to 0. 0 for any other button.
+// query resets it to 0. 0 for any other button. A press that came with the
+// pointer where the last presented frame did not show it (a tap) counts
+// only after the next frame's end, so that frame is drawn where it pressed.
 int MouseHits(int button);
 // The pointer in drawing-area pixels, where it last moved over the window;
 // (0, 0) until it first does. While a button is held the pointer is followed
