@@ -283,6 +283,8 @@ Function .onInit
     StrCpy $INSTDIR $0
   ${EndIf}
   ${If} ${Silent}
+    ; Before the folder's check, which writes (and removes) a probe folder.
+    Call WaitForMenuToClose
     Call FolderProblem
     ${If} $0 != ""
       SetErrorLevel ${EXIT_FOLDER_UNUSABLE}
