@@ -305,8 +305,9 @@ host_path() { # C:\x\y as a path of this host
 # The uninstaller as an administrator runs it for its exit code: a copy from
 # elsewhere, told the folder (_?=, last and unquoted, so through cmd).
 uninstall_for_code() {
-  folder=$(installed_folder)
-  cp "$(host_path "$folder")/uninstall.exe" "$drive_c/pp-uninstall.exe"
+  status=255
+  folder=$(installed_folder) || { echo "nothing is installed to uninstall" >&2; return; }
+  cp "$(host_path "$folder")/uninstall.exe" "$drive_c/pp-uninstall.exe" || return 0
   printf '@C:\\pp-uninstall.exe /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$folder" >"$drive_c/pp-uninstall.bat"
   status=0
   wine cmd /c 'C:\pp-uninstall.bat' >"$work/uninstall.log" 2>&1 || status=$?
