@@ -1,13 +1,20 @@
 ; The Windows installer of Pocket Pastimes: a 64-bit NSIS installer for all
 ; users, into Program Files, with a Start-menu entry, an optional desktop
 ; shortcut, an entry in Apps & features and an uninstaller. It lists no file
-; itself: make_packages.cmake passes the version, names, icon and the lists
-; of files to install and to remove (install.nsh, uninstall.nsh in LISTS).
+; itself: make_packages.cmake passes the version, names, icon, finish-page
+; picture and the lists of files to install and to remove (install.nsh,
+; uninstall.nsh in LISTS).
 ;
 ; Silent: setup.exe /S installs without the desktop shortcut, /S /DESKTOP
 ; with it; /D=<folder> (last) chooses the folder. uninstall.exe /S removes
-; every file, shortcut and registry value the installer made, and folders
-; only once they are empty.
+; every file, shortcut and registry value the installer made, and of the
+; folders only those the installer made, once they are empty.
+;
+; There is only ever one installation, the one the uninstall key names: a
+; reinstall goes to its folder, and an install elsewhere first removes it
+; with its own uninstaller. Nothing is written or removed while the menu
+; runs. The exit codes an administrator sees besides NSIS's own (0 done,
+; 1 cancelled, 2 aborted) are the EXIT_ values below.
 
 Unicode true
 Target amd64-unicode
@@ -15,19 +22,31 @@ ManifestDPIAware true
 ManifestSupportedOS all
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
+; A file that cannot be written ends the install (Retry / Cancel with pages)
+; rather than leaving an old program beside new art.
+AllowSkipFiles off
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "Sections.nsh"
+!include "WinMessages.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\PocketPastimes"
 !define PROGRAM "pocket-pastimes.exe"
 !define SHORTCUT "${PRODUCT}.lnk"
+; The menu holds this mutex while it runs (platform/core/win32/system_host.cpp).
+!define RUNNING_MUTEX "Global\PocketPastimesMenuRunning"
+!define EXIT_MENU_RUNNING 3       ; nothing was changed
+!define EXIT_FOLDER_UNUSABLE 4    ; nothing was written
+!define EXIT_EARLIER_REMAINS 5    ; the earlier installation's uninstaller failed
+!define EXIT_REBOOT_TO_FINISH 6   ; uninstalled; files in use go at the next start
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
+; A reinstall or an upgrade proposes, and silently uses, the folder in use.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION_QUAD}"
@@ -38,19 +57,196 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
+Var createdFolders  ; how many folders, the install folder and up, this install made
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${FINISH_PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${FINISH_PICTURE}"
 !define MUI_COMPONENTSPAGE_NODESC
+; MUI gives each page the subcaption " ", which NSIS appends to the window's
+; title; each page's show callback puts the title back without it.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE LeaveFolderPage
+; Next stays enabled for any folder, so that the leave callback can say why
+; one cannot be used rather than Next just greying out.
+!define MUI_DIRECTORYPAGE_VERIFYONLEAVE
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_FINISH
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowTitle
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowTitle
 !insertmacro MUI_UNPAGE_INSTFILES
+; Shown with a choice to restart when files in use are left for the next start.
+!define MUI_FINISHPAGE_REBOOTLATER_DEFAULT
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowTitle
+!insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "English"
+
+; ---- Shared by the installer and the uninstaller ------------------------------
+
+!macro SHARED_FUNCTIONS prefix caption
+Function ${prefix}ShowTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:${caption}"
+FunctionEnd
+
+; Returns (in $0) whether the menu is running. A mutex held by another
+; person's menu may refuse this process access: it is there all the same.
+Function ${prefix}MenuRunning
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0 ?e'
+  Pop $1
+  ${If} $0 P<> 0
+    System::Call 'kernel32::CloseHandle(p r0)'
+    StrCpy $0 1
+  ${ElseIf} $1 = 5  ; ERROR_ACCESS_DENIED
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+FunctionEnd
+
+; Returns once the menu is not running. With pages it asks to close it; a
+; Cancel, or any silent run, ends here with nothing changed.
+Function ${prefix}WaitForMenuToClose
+  ${Do}
+    Call ${prefix}MenuRunning
+    ${If} $0 = 0
+      Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "${PRODUCT} is running; close it and press Retry." /SD IDCANCEL IDRETRY retry
+    DetailPrint "${PRODUCT} is running: nothing was changed."
+    SetErrorLevel ${EXIT_MENU_RUNNING}
+    Quit
+    retry:
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro SHARED_FUNCTIONS "" "$(^SetupCaption)"
+!insertmacro SHARED_FUNCTIONS "un." "$(^UninstallCaption)"
+
+; ---- The folder ---------------------------------------------------------------
+
+; NSIS quietly replaces a /D= folder it cannot use by the default one, and
+; takes /D= off the command line it hands the script: the folder asked for
+; is read from the process's own command line (/D= is last, unquoted).
+Function FolderAskedFor
+  System::Call 'kernel32::GetCommandLineW() w .r0'
+  StrLen $1 $0
+  ${Do}
+    IntOp $1 $1 - 1
+    ${If} $1 < 0
+      StrCpy $0 ""
+      Return
+    ${EndIf}
+    StrCpy $2 $0 4 $1
+  ${LoopUntil} $2 == " /D="
+  IntOp $1 $1 + 4
+  StrCpy $0 $0 "" $1
+  ; As NSIS does: no trailing separators.
+  ${Do}
+    StrCpy $2 $0 1 -1
+    ${If} $2 != "\"
+    ${AndIf} $2 != " "
+      Return
+    ${EndIf}
+    StrCpy $0 $0 -1
+  ${Loop}
+FunctionEnd
+
+; Returns in $0 why the folder $INSTDIR cannot be installed into, "" when it
+; can, and in $1 how many folders, from $INSTDIR up, do not exist yet.
+Function FolderProblem
+  StrCpy $1 0
+  StrCpy $2 $INSTDIR 2 1
+  StrCpy $3 $INSTDIR 2
+  ${If} $2 != ":\"
+  ${AndIf} $3 != "\\"
+    StrCpy $0 "$INSTDIR is not a full path (such as C:\Games\${PRODUCT})."
+    Return
+  ${EndIf}
+  ${GetRoot} $INSTDIR $4
+  ${IfNot} ${FileExists} "$4\*.*"
+    StrCpy $0 "$4 does not exist."
+    Return
+  ${EndIf}
+  ; The nearest folder that exists must be a folder, not a file.
+  StrCpy $4 $INSTDIR
+  ${DoUntil} ${FileExists} "$4\*.*"
+    ${If} ${FileExists} $4
+      StrCpy $0 "$4 is a file, not a folder."
+      Return
+    ${EndIf}
+    IntOp $1 $1 + 1
+    ${GetParent} $4 $4
+  ${Loop}
+  ClearErrors
+  CreateDirectory "$4\${PRODUCT} setup check"
+  ${If} ${Errors}
+    StrCpy $0 "$4 cannot be written to."
+    Return
+  ${EndIf}
+  RMDir "$4\${PRODUCT} setup check"
+  StrCpy $0 ""
+FunctionEnd
+
+Function LeaveFolderPage
+  Call FolderProblem
+  ${If} $0 != ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION "This folder cannot be used: $0$\r$\nChoose another one."
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; ---- The earlier installation --------------------------------------------------
+
+; Removes the installation the uninstall key names, wherever it is, with its
+; own uninstaller (copied out so that it can delete itself and its folder):
+; an upgrade then leaves only the new version's files, and an install into
+; another folder leaves no copy behind. Sets createdFolders.
+Function RemoveEarlierInstallation
+  ReadRegStr $5 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ClearErrors
+  ReadRegDWORD $6 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
+  ${If} ${Errors}
+    StrCpy $6 1  ; installers that kept no count always removed the folder itself
+  ${EndIf}
+  ${If} $5 != ""
+  ${AndIf} ${FileExists} "$5\uninstall.exe"
+    DetailPrint "Removing the installation in $5"
+    InitPluginsDir
+    CopyFiles /SILENT "$5\uninstall.exe" "$PLUGINSDIR\earlier-uninstall.exe"
+    ClearErrors
+    ExecWait '"$PLUGINSDIR\earlier-uninstall.exe" /S _?=$5' $7
+    ${If} ${Errors}
+    ${OrIf} $7 <> 0
+      MessageBox MB_OK|MB_ICONSTOP "The installation in $5 could not be removed (its uninstaller ended with $7)." /SD IDOK
+      SetErrorLevel ${EXIT_EARLIER_REMAINS}
+      Quit
+    ${EndIf}
+    Delete "$PLUGINSDIR\earlier-uninstall.exe"
+  ${EndIf}
+  Call FolderProblem
+  StrCpy $createdFolders $1
+  ; The same folder again: what the earlier install made is still ours,
+  ; even where a player's file kept it.
+  ${If} $5 == $INSTDIR
+  ${AndIf} $6 > $createdFolders
+    StrCpy $createdFolders $6
+  ${EndIf}
+FunctionEnd
+
+; ---- Installing -----------------------------------------------------------------
 
 Section "${PRODUCT}" SectionProgram
   SectionIn RO
+  Call WaitForMenuToClose
+  Call RemoveEarlierInstallation
   !include "${LISTS}/install.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -68,6 +264,7 @@ Section "${PRODUCT}" SectionProgram
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedFolders" $createdFolders
 SectionEnd
 
 ; The uninstaller removes the desktop shortcut only when this installer made
@@ -81,7 +278,18 @@ SectionEnd
 Function .onInit
   SetRegView 64
   SetShellVarContext all
+  Call FolderAskedFor
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
   ${If} ${Silent}
+    ; Before the folder's check, which writes (and removes) a probe folder.
+    Call WaitForMenuToClose
+    Call FolderProblem
+    ${If} $0 != ""
+      SetErrorLevel ${EXIT_FOLDER_UNUSABLE}
+      Quit
+    ${EndIf}
     ${GetParameters} $0
     ClearErrors
     ${GetOptions} $0 "/DESKTOP" $1
@@ -91,19 +299,58 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; ---- Uninstalling ---------------------------------------------------------------
+
 Function un.onInit
   SetRegView 64
   SetShellVarContext all
 FunctionEnd
 
+; A file or folder still in use is left for the next start, and the exit
+; code says so.
+!macro REMOVE_FOLDER path
+  ${If} ${RebootFlag}
+    RMDir /REBOOTOK "${path}"
+  ${Else}
+    RMDir "${path}"
+  ${EndIf}
+!macroend
+
 Section "Uninstall"
+  Call un.WaitForMenuToClose
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "DesktopShortcut"
   ${If} $0 = 1
     Delete "$DESKTOP\${SHORTCUT}"
   ${EndIf}
   Delete "$SMPROGRAMS\${SHORTCUT}"
   !include "${LISTS}/uninstall.nsh"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  ; Run in place (_?=), the uninstaller cannot delete itself, and by NSIS's
+  ; convention leaves itself and its folder to whoever ran it so.
+  ${If} $EXEPATH != "$INSTDIR\uninstall.exe"
+    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  ${EndIf}
+
+  ; The folders this install made, from the program's folder up, each once
+  ; it is empty; one that stays keeps those above it.
+  ClearErrors
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
+  ${If} ${Errors}
+    StrCpy $0 1
+  ${EndIf}
+  StrCpy $1 $INSTDIR
+  ${DoWhile} $0 > 0
+    ClearErrors
+    !insertmacro REMOVE_FOLDER $1
+    ${If} ${Errors}
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 - 1
+    ${GetParent} $1 $1
+  ${Loop}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ${If} ${RebootFlag}
+    DetailPrint "Files in use are removed when Windows next starts."
+    SetErrorLevel ${EXIT_REBOOT_TO_FINISH}
+  ${EndIf}
 SectionEnd

@@ -5,7 +5,8 @@
 # copy. The installer script (installer.nsi) gets the lists of what to
 # install and what to remove, written here from the copy, so that its
 # uninstaller deletes exactly the files it put there.
-foreach(variable DIST WORK OUT VERSION VERSION_QUAD PRODUCT PUBLISHER COPYRIGHT ICON STRIP MAKENSIS NSI)
+foreach(variable DIST WORK OUT VERSION VERSION_QUAD PRODUCT PUBLISHER COPYRIGHT ICON FINISH_PICTURE STRIP
+    MAKENSIS NSI)
   if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
     message(FATAL_ERROR "make_packages.cmake needs -D${variable}=...")
   endif()
@@ -58,7 +59,8 @@ function(nsis_path relative out)
 endfunction()
 
 # install.nsh: each folder's SetOutPath and its File lines; uninstall.nsh:
-# a Delete for every file, then an RMDir (never /r) for every folder, the
+# a Delete for every file (left for the next start when it is in use), then
+# installer.nsi's REMOVE_FOLDER (an RMDir, never /r) for every folder, the
 # deepest first. Sets size_kb, the installed size for Apps & features.
 function(write_file_lists)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/*)
@@ -79,7 +81,7 @@ function(write_file_lists)
       if(parent STREQUAL directory)
         nsis_path("${file}" target)
         string(APPEND install "File \"${folder}/${file}\"\n")
-        string(APPEND uninstall "Delete \"${target}\"\n")
+        string(APPEND uninstall "Delete /REBOOTOK \"${target}\"\n")
         file(SIZE ${folder}/${file} size)
         math(EXPR bytes "${bytes} + ${size}")
       endif()
@@ -88,7 +90,7 @@ function(write_file_lists)
   list(REVERSE folders)  # in sorted order a folder comes before its own folders
   foreach(directory IN LISTS folders)
     nsis_path("${directory}" target)
-    string(APPEND uninstall "RMDir \"${target}\"\n")
+    string(APPEND uninstall "!insertmacro REMOVE_FOLDER \"${target}\"\n")
   endforeach()
   file(WRITE ${WORK}/install.nsh "${install}")
   file(WRITE ${WORK}/uninstall.nsh "${uninstall}")
@@ -101,6 +103,7 @@ function(make_installer)
   execute_process(COMMAND ${MAKENSIS} -V2 -NOCD
       -DVERSION=${VERSION} -DVERSION_QUAD=${VERSION_QUAD} "-DPRODUCT=${PRODUCT}"
       "-DPUBLISHER=${PUBLISHER}" "-DCOPYRIGHT=${COPYRIGHT}" -DICON=${ICON}
+      -DFINISH_PICTURE=${FINISH_PICTURE}
       -DFOLDER=${folder} -DLISTS=${WORK} -DSIZE_KB=${size_kb} -DOUTFILE=${installer}
       ${NSI}
     RESULT_VARIABLE failed)

@@ -7,23 +7,31 @@
 # file, link and registry key of ours and nothing else. Twice: plain /S (no
 # desktop shortcut, and a stranger's shortcut of the same name survives) and
 # /S /DESKTOP (the shortcut made, then removed; a player's file in the
-# program folder survives with its folders).
+# program folder survives with its folders). Then, as an administrator meets
+# them, a table of scenarios: upgrades and removals while the menu (or a
+# game) runs, folders that cannot be used, a second folder, the folders the
+# installer made, an upgrade from an older version; and the windows' titles.
 #
-#   POCKET_WINDOWS_PACKAGES=DIR windows_installer_test.sh CMAKE WINDOW_CHECK
+#   POCKET_WINDOWS_PACKAGES=DIR POCKET_WINDOWS_BUILD=BUILD \
+#     windows_installer_test.sh CMAKE WINDOW_CHECK PACKAGING_DIR
 #
 # DIR holds pocket-pastimes-<version>-setup.exe and -win64.zip, as
-# `make package-windows` writes them (build-windows-release/packages). Without
-# it the test is skipped (exit 77).
+# `make package-windows` writes them (build-windows-release/packages). BUILD
+# is the Windows build they came from: the older version's installer is made
+# from its program folder by PACKAGING_DIR/make_packages.cmake. Without DIR
+# the test is skipped (exit 77).
 set -eu
 
 cmake=$1
 window_check=$2
+packaging=$3
 title="Festival of Pocket Pastimes!"
 product="Pocket Pastimes"
 # A point of the background that nothing on the menu covers.
 probe_x=20
 probe_y=580
 uninstall_timeout=120  # half-seconds
+window_timeout=600     # tenths of a second
 
 packages=${POCKET_WINDOWS_PACKAGES:-}
 if [ -z "$packages" ]; then
@@ -31,6 +39,10 @@ if [ -z "$packages" ]; then
     "the folder it names (build-windows-release/packages)"
   exit 77
 fi
+
+windows_build=${POCKET_WINDOWS_BUILD:-}
+[ -n "$windows_build" ] && [ -d "$windows_build/dist" ] ||
+  { echo "FAIL: POCKET_WINDOWS_BUILD does not name the Windows build the packages came from" >&2; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -250,5 +262,172 @@ else
   [ "$left" = ". ./games ./games/viking ./games/viking/scores.txt " ] ||
     fail "after uninstalling, Program Files holds $left (only the player's scores.txt and its folders should stay)"
 fi
+
+rm -rf "$program_dir"
+
+# ---- An administrator's scenarios ------------------------------------------------
+
+# The older version: this tree's installer at a lower version, from a program
+# folder that also holds a file the newer version no longer ships.
+older_version=0.9.0
+mkdir "$work/older" "$work/older-dist"
+cp -R "$windows_build/dist/." "$work/older-dist/"
+echo "retired" >"$work/older-dist/menu/retired.txt"
+"$cmake" -DDIST="$work/older-dist" -DWORK="$work/older/work" -DOUT="$work/older" \
+  -DVERSION=$older_version -DVERSION_QUAD=$older_version.0 "-DPRODUCT=$product" \
+  "-DPUBLISHER=$product" "-DCOPYRIGHT=Copyright the test" \
+  -DICON="$windows_build/windows/pocket-pastimes.ico" \
+  -DFINISH_PICTURE="$windows_build/windows/installer-finish.bmp" \
+  -DSTRIP="$(command -v x86_64-w64-mingw32-strip)" -DMAKENSIS="$(command -v makensis)" \
+  -DNSI="$packaging/installer.nsi" -P "$packaging/make_packages.cmake" >"$work/older.log" 2>&1 ||
+  { cat "$work/older.log" >&2; die "could not make the older version's installer"; }
+older_installer=$work/older/pocket-pastimes-$older_version-setup.exe
+
+games_dir="$drive_c/Games"
+windows_games_program='C:\Games\Pocket'
+kept_dir="$drive_c/Kept"
+windows_kept_program='C:\Kept\Pocket'
+echo "not a folder" >"$drive_c/a-file"
+# A drive Wine cannot write to: /proc takes no new folder, even from root.
+ln -s /proc "$WINEPREFIX/dosdevices/r:"
+
+status=0
+setup() { status=0; wine "$installer" "$@" >"$work/setup.log" 2>&1 || status=$?; }
+setup_older() { status=0; wine "$older_installer" /S >"$work/setup.log" 2>&1 || status=$?; }
+
+installed_folder() { # the folder the uninstall key names, as Windows spells it
+  key_present && key_value InstallLocation
+}
+host_path() { # C:\x\y as a path of this host
+  printf '%s\n' "$drive_c/$(printf '%s' "${1#?:\\}" | tr '\\' '/')"
+}
+
+# The uninstaller as an administrator runs it for its exit code: a copy from
+# elsewhere, told the folder (_?=, last and unquoted, so through cmd).
+uninstall_for_code() {
+  status=255
+  folder=$(installed_folder) || { echo "nothing is installed to uninstall" >&2; return; }
+  cp "$(host_path "$folder")/uninstall.exe" "$drive_c/pp-uninstall.exe" || return 0
+  printf '@C:\\pp-uninstall.exe /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$folder" >"$drive_c/pp-uninstall.bat"
+  status=0
+  wine cmd /c 'C:\pp-uninstall.bat' >"$work/uninstall.log" 2>&1 || status=$?
+}
+
+wait_for_window() { # what xwininfo's line for the window holds
+  tries=0
+  until xwininfo -root -tree 2>/dev/null | grep -qF "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -le "$window_timeout" ] || { fail "no window with $1"; return 1; }
+    sleep 0.1
+  done
+}
+
+# The menu holds its mutex before it makes its window: once the window is
+# there, the installer must see it running.
+start_menu() {
+  wine "$program_dir/pocket-pastimes.exe" >"$work/menu.log" 2>&1 &
+  menu_pid=$!
+  wait_for_window "\"$title\""
+}
+end_menu() {
+  if "$window_check" "$title" pocket-pastimes.exe - "$program_dir/menu/splash1.png" "$probe_x" "$probe_y"; then
+    wait "$menu_pid" || fail "the menu ended with status $?"
+  else
+    fail "the menu's window while ending it"
+    kill "$menu_pid"
+    wait "$menu_pid" 2>/dev/null || true
+  fi
+}
+start_game() {
+  wine "$program_dir/games/viking/viking.exe" >"$work/game.log" 2>&1 &
+  wait_for_window '("viking.exe"'
+}
+
+# What an install or an uninstall could have touched: the drive beside
+# Windows' and the users' own folders (Wine writes there itself), the Start
+# menu, and our key.
+snapshot() {
+  { find "$drive_c" -mindepth 1 -path "$drive_c/windows" -prune -o -path "$drive_c/users" -prune -o \
+      -path "$drive_c/pp-uninstall*" -prune -o -printf '%P %s %T@\n' | sort
+    ! key_present || tr -d '\r' <"$work/key.txt"; } >"$work/$1.snapshot"
+}
+unchanged() {
+  snapshot now
+  diff "$work/before.snapshot" "$work/now.snapshot" >"$work/changes.txt" && return
+  head -n 12 "$work/changes.txt" >&2
+  echo "files or key changed ($(grep -c '^[<>]' "$work/changes.txt") lines of the listing differ)" >&2
+  return 1
+}
+
+# Exactly the new version's files (with a player's own file, if any) in the
+# folder the key names, and nowhere else.
+only_new_files_in() { # host folder, Windows folder
+  [ "$(installed_folder)" = "$2" ] || { echo "the key names \"$(installed_folder)\", not $2" >&2; return 1; }
+  [ "$(key_value DisplayVersion)" = "$version" ] || { echo "the key names version $(key_value DisplayVersion)" >&2; return 1; }
+  diff -r -x uninstall.exe -x scores.txt "$work/zip/$top" "$1" >&2 || return 1
+  for other in "$program_dir" "$games_dir/Pocket" "$kept_dir/Pocket"; do
+    [ "$other" = "$1" ] || [ ! -e "$other" ] || { echo "a second copy in $other" >&2; return 1; }
+  done
+}
+
+# Removed but for files in use, which are scheduled for the next start
+# (Wine's wineboot performs it); the player's file and its folders stay.
+scheduled_then_gone() {
+  ! key_present || { echo "the uninstall key is still there" >&2; return 1; }
+  wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+    >"$work/pending.txt" 2>&1
+  grep -qF 'Pocket Pastimes\games\viking\viking.exe' "$work/pending.txt" ||
+    { echo "viking.exe is not scheduled for removal" >&2; return 1; }
+  wineserver -k && wineboot >"$work/restart.log" 2>&1
+  left=$(cd "$program_dir" && find . | sort | tr '\n' ' ')
+  [ "$left" = ". ./games ./games/viking ./games/viking/scores.txt " ] ||
+    { echo "after the next start, the program folder holds $left" >&2; return 1; }
+  rm -rf "$program_dir"
+}
+
+uninstalled_from() { # host folder the install made, host folders that must stay
+  gone=$1
+  shift
+  ! key_present && [ ! -e "$gone" ] || { echo "$gone or the key is still there" >&2; return 1; }
+  for kept in "$@"; do
+    [ -d "$kept" ] || { echo "$kept, there before the install, was removed" >&2; return 1; }
+  done
+}
+
+# Each row: what it is | what comes first (continuing from the row above) |
+# what the administrator runs | its exit code | what must hold after.
+while IFS='|' read -r scenario prepare run expected check; do
+  eval "$prepare" || fail "$scenario: what comes first failed"
+  snapshot before
+  eval "$run"
+  [ "$status" -eq "$expected" ] || fail "$scenario: exit code $status, not $expected"
+  eval "$check" || fail "$scenario"
+done <<'EOF'
+upgrade while the older menu runs|setup_older; echo "high score" >"$program_dir/games/viking/scores.txt"; start_menu|setup /S|3|unchanged
+upgrade once the menu has ended|end_menu|setup /S|0|only_new_files_in "$program_dir" "$windows_program_dir"
+uninstall while the menu runs|start_menu|uninstall_for_code|3|unchanged
+uninstall while a game runs|end_menu; start_game|uninstall_for_code|6|scheduled_then_gone
+/D= on a drive that does not exist|:|setup /S '/D=Q:\Pocket'|4|unchanged
+/D= through a file|:|setup /S '/D=C:\a-file\Pocket'|4|unchanged
+/D= not a full path|:|setup /S /D=Pocket|4|unchanged
+/D= on a drive that takes no folder|:|setup /S '/D=R:\Pocket'|4|unchanged
+install into a second folder|setup /S|setup /S "/D=$windows_games_program"|0|only_new_files_in "$games_dir/Pocket" "$windows_games_program"
+reinstall without /D=|:|setup /S|0|only_new_files_in "$games_dir/Pocket" "$windows_games_program"
+uninstall removes the parent it made|:|uninstall_for_code|0|uninstalled_from "$games_dir"
+into a folder that was there|mkdir -p "$kept_dir"; echo mine >"$kept_dir/notes.txt"; setup /S "/D=$windows_kept_program"|uninstall_for_code|0|uninstalled_from "$kept_dir/Pocket" "$kept_dir"
+EOF
+
+# ---- The windows' titles ------------------------------------------------------------
+
+# MUI's pages would append a subcaption of one space to each title.
+wine "$installer" >"$work/pages.log" 2>&1 &
+pages_pid=$!
+wait_for_window "\"$product Setup\":" || xwininfo -root -tree | grep -F "$product" >&2
+kill "$pages_pid"
+wait "$pages_pid" 2>/dev/null || true
+setup /S
+wine "$program_dir/uninstall.exe" >"$work/pages.log" 2>&1
+wait_for_window "\"$product Uninstall\":" || xwininfo -root -tree | grep -F "$product" >&2
+wineserver -k
 
 exit "$failed"

@@ -1,7 +1,9 @@
 // The process, folders and clock on Windows: the program's folder from
 // GetModuleFileNameW, wide calls for every path (UTF-8 inside the program),
 // the performance counter for the clock, and the system timer at 1 ms while
-// the program runs, so that a sleep until the next frame wakes on time.
+// the program runs, so that a sleep until the next frame wakes on time. The
+// menu holds a named mutex while it runs, by which the installer and the
+// uninstaller know not to touch its files.
 #include "platform/core/system_host.h"
 
 #include <windows.h>
@@ -15,6 +17,9 @@ namespace platform {
 namespace {
 
 constexpr UINT kTimerResolutionMs = 1;
+// In the global namespace, so that a menu in another person's session counts
+// too; installer.nsi names the same object.
+constexpr wchar_t kRunningMutexName[] = L"Global\\PocketPastimesMenuRunning";
 
 void EndTimerResolution() { timeEndPeriod(kTimerResolutionMs); }
 
@@ -42,10 +47,16 @@ void EnterProgramFolder() {
   SetCurrentDirectoryW(folder.c_str());
 }
 
+// The handle is never closed: Windows releases the mutex when the process
+// ends, however it ends. Without it the menu still runs; only the installer's
+// check is lost.
+void HoldRunningMutex() { CreateMutexW(nullptr, FALSE, kRunningMutexName); }
+
 }  // namespace
 
 void PrepareProcess() {
   if (timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR) std::atexit(EndTimerResolution);
+  HoldRunningMutex();
   EnterProgramFolder();
 }
 
