@@ -117,7 +117,7 @@ fuzz:
 	done
 
 # Ten minutes at 60 Hz by default; prints the resident memory figures and
-# fails when memory grew after warm-up or OpenGL reported an error.
+# fails when memory grew after warm-up or a renderer failed.
 soak: build
 	cmake --build $(BUILD_DIR) --target soak_driver
 	$(BUILD_DIR)/tests/soak/soak_driver --frames $(SOAK_FRAMES) --program $(BUILD_DIR)/dist/pocket-pastimes

@@ -41,7 +41,7 @@ Picture LoadMenuPicture(const std::string& path) {
 
 // Every picture the start-up loads, in the order it loads them. None needs
 // the window, so they are decoded on a worker while the window and its
-// OpenGL context are made; the loads below take them in their usual order.
+// renderer are made; the loads below take them in their usual order.
 std::vector<std::string> StartupPictureFiles() {
   std::vector<std::string> files = {kSplashFile, kButtonFile, kButtonPlayFile, kTitleFile,
                                     kArrowFile,  kBlurbFile,  kFocusFile,      kFocusShareFile};

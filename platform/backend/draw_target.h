@@ -1,5 +1,5 @@
 // The drawing layer's backend face: the draw target that receives finished
-// drawing operations (the OpenGL renderer in the program, a recorder in
+// drawing operations (SDL's renderer in the program, a recorder in
 // tests, and the layer that passes on only what changed), and the state a
 // target is handed. The menu draws through platform/draw.h only.
 #pragma once

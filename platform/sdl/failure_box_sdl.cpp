@@ -68,7 +68,8 @@ bool ShowOwnFailureBox(const std::string& title, const std::string& message) {
       SDL_FreeSurface);
   if (!picture) return false;
   // Left to itself SDL would back the window's surface with an OpenGL
-  // renderer, whose context would replace the menu's current one. And it
+  // renderer, whose context would replace the menu's current one (on the
+  // OpenGL back ends). And it
   // drops a click that arrives with the box's focus, which would make OK
   // need two clicks.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

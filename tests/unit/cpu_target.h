@@ -1,4 +1,4 @@
-// A draw target that rasterises into memory what the OpenGL renderer draws
+// A draw target that rasterises into memory what a GPU back end draws
 // at 1x: pixel centres decide coverage, pictures are sampled nearest or
 // bilinearly as the renderer chooses, multiplied by the colour and alpha,
 // blended by source alpha or drawn solid, and clipped. Tests only; it is

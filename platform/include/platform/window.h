@@ -16,8 +16,8 @@ void SetAppTitle(const std::string& title);
 // desktop, not resizable (depth 0 is a window on the desktop, the only kind;
 // rate and flags are accepted as the program passes them, the rate being held
 // by the frame pacing). The drawing target starts opaque black, input state
-// cleared, the frame clock running. No display or no OpenGL 3.3 ends the
-// program through FailStartup; a second call is a programmer error.
+// cleared, the frame clock running. No display, or no back end of SDL's
+// renderer that can draw, ends the program through FailStartup; a second call is a programmer error.
 void OpenWindow(int width, int height, int depth, int rate, int flags);
 
 // Sleeps until the frame's deadline (not at all when it has passed; a late
