@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/probe_menu.h"
+#include "tests/e2e/toggle_keys.h"
 
 namespace e2e {
 namespace {
@@ -71,6 +72,88 @@ TEST_P(BackEndScreensTest, ShowTheOpenGlBackEndsScreensWithinTheirBound) {
 
 INSTANTIATE_TEST_SUITE_P(Linux, BackEndScreensTest, ::testing::ValuesIn(kBackEnds),
                          [](const auto& info) { return std::string(info.param.renderer); });
+
+// The same on a desktop at twice the density (the window at 1600 x 1200,
+// drawn from the 2x art) and fullscreen on a wider screen (the frame scaled
+// by 4 / 3 between bars): pictures stretched on the software path are
+// resampled as a GPU samples them, then blended as ever.
+enum class Layout { kDouble, kFullscreen };
+
+struct ScaledCase {
+  const char* name;
+  const char* renderer;
+  Layout layout;
+  int bound;
+};
+
+const ScaledCase kScaled[] = {
+    {"software_double", "software", Layout::kDouble, 5},
+    {"software_fullscreen", "software", Layout::kFullscreen, 6},
+    {"opengles2_fullscreen", "opengles2", Layout::kFullscreen, 2},
+};
+
+class ScaledBackEndScreensTest : public BackEndsTest,
+                                 public ::testing::WithParamInterface<ScaledCase> {
+ protected:
+  static constexpr ScreenSize kWideScreen{1280, 800};
+
+  ScreenSize XvfbScreen() const override {
+    return GetParam().layout == Layout::kDouble ? kBigScreen : kWideScreen;
+  }
+
+  void SetUp() override {
+    BackEndsTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (GetParam().layout == Layout::kDouble) {
+      ASSERT_NO_FATAL_FAILURE(SetXftDpi("192"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+    }
+  }
+
+  FramePlacement Frame() const {
+    return GetParam().layout == Layout::kDouble
+               ? FramePlacement::Whole(2)
+               : FramePlacement::Fullscreen(kWideScreen.width, kWideScreen.height);
+  }
+
+  std::vector<RgbImage> Walk(const std::string& renderer) {
+    if (GetParam().layout == Layout::kDouble)
+      return WalkThroughScreens(stage(), WithRenderer(renderer), Frame());
+    return WalkThroughScreens(stage(), WithRenderer(renderer), Frame(), [&](Window window) {
+      PressToggle(dpy(), kToggles[0]);
+      if (WaitUntil([&] {
+            const Geometry area = ClientGeometry(dpy(), window);
+            return area.width == kWideScreen.width && area.height == kWideScreen.height;
+          },
+          Ms(5000)))
+        return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "not fullscreen";
+    });
+  }
+};
+
+TEST_P(ScaledBackEndScreensTest, ShowTheOpenGlBackEndsScreensWithinTheirBound) {
+  const ScaledCase& c = GetParam();
+  const std::vector<RgbImage> reference = Walk("opengl");
+  ASSERT_TRUE(DrewWith("opengl"));
+  const std::vector<RgbImage> shots = Walk(c.renderer);
+  ASSERT_TRUE(DrewWith(c.renderer));
+  ASSERT_EQ(reference.size(), std::size(kScreenSteps));
+  ASSERT_EQ(shots.size(), std::size(kScreenSteps));
+  for (std::size_t i = 0; i < std::size(kScreenSteps); ++i) {
+    const std::string name = kScreenSteps[i].name;
+    const int largest = LargestDifference(reference[i], shots[i]);
+    EXPECT_GE(largest, 0) << name << ": the sizes differ";
+    EXPECT_LE(largest, c.bound)
+        << name << ": " << PixelsThatDiffer(reference[i], shots[i]) << " pixels differ, by up to "
+        << largest << "; opengl " << SaveBeside(reference[i], name + "-opengl") << ", "
+        << c.renderer << " " << SaveBeside(shots[i], name + "-" + c.renderer);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, ScaledBackEndScreensTest, ::testing::ValuesIn(kScaled),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Under Xvfb (no direct rendering: its OpenGL is Mesa's on the CPU) the
 // software path comes first.

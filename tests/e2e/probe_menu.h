@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_facts.h"
+#include "tests/e2e/scaled_frame.h"
 
 namespace e2e {
 
@@ -141,8 +143,12 @@ class ProbeMenuTest : public E2eTest {
   }
 
   // Starts `staged` with `options`, walks its menu through kScreenSteps,
-  // one picture each, then holds Esc: the menu must end with 0.
-  std::vector<RgbImage> WalkThroughScreens(const StagedProgram& staged, ProgramOptions options) {
+  // one picture each, then holds Esc: the menu must end with 0. `prepare`
+  // (fullscreen, say) runs once the window has the focus; the steps' places
+  // are then found in `frame`.
+  std::vector<RgbImage> WalkThroughScreens(
+      const StagedProgram& staged, ProgramOptions options, const FramePlacement& frame = {},
+      const std::function<::testing::AssertionResult(Window)>& prepare = {}) {
     std::vector<RgbImage> shots;
     // The focus as a fresh server has it: a window before took it and left
     // None behind.
@@ -155,8 +161,17 @@ class ProbeMenuTest : public E2eTest {
     const auto focused = window != 0 ? AwaitFocus(window) : ::testing::AssertionFailure();
     EXPECT_TRUE(focused);
     if (!focused) return shots;
+    if (prepare) {
+      const auto prepared = prepare(window);
+      EXPECT_TRUE(prepared);
+      if (!prepared) return shots;
+    }
     for (const ScreenStep& step : kScreenSteps) {
-      const auto shown = PointerShownAt(window, step.x, step.y);
+      // The pointer on the first window pixel that maps to the step's
+      // logical pixel; its block shows at that logical pixel's middle.
+      MovePointer(dpy(), window, frame.FirstColumnOf(step.x), frame.FirstRowOf(step.y));
+      const auto shown = WindowPixelBecomes(window, frame.MiddleColumnOf(step.x),
+                                            frame.MiddleRowOf(step.y), kPointerPixel, 0);
       EXPECT_TRUE(shown) << step.name;
       if (!shown) return shots;
       if (step.click || step.key) {
