@@ -59,7 +59,8 @@ clean:
 	  build-windows-release
 
 # The sanitizers are gcc's own. Leaks of third-party libraries are suppressed
-# by library name in tests/sanitize/lsan.supp; never ours. Every report, from
+# by library name in tests/sanitize/lsan.supp, and one read past a buffer in
+# SDL in tests/sanitize/asan.supp; never ours. Every report, from
 # a test or from a program a test started, lands in SANITIZE_REPORTS, and any
 # report there fails the run, whatever the test made of the exit code.
 # intercept_tls_get_addr=0: gcc 12's runtime takes a dynamic TLS block that
@@ -72,7 +73,7 @@ clean:
 # program, whose TLS is static), so nothing of ours goes unscanned.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 SANITIZE_REPORTS = $(CURDIR)/build-sanitize/sanitizer-reports
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0:log_path=$(SANITIZE_REPORTS)/asan \
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0:suppressions=$(CURDIR)/tests/sanitize/asan.supp:log_path=$(SANITIZE_REPORTS)/asan \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SANITIZE_REPORTS)/ubsan
 FUZZ_SECONDS ?= 300

@@ -11,17 +11,19 @@ namespace platform {
 namespace {
 
 // The texel columns (or rows) a covered pixel's centre falls between, and
-// how far it lies towards the second: s = u * size - 0.5.
+// how far it lies towards the second, in 256ths (a GPU filters 8-bit
+// texels with weights of 8 bits too): s = u * size - 0.5.
 struct Tap {
   int first = 0, second = 0;
-  float weight = 0;  // of the second
+  int weight = 0;  // of the second, 0 .. 256
 };
 
 Tap LinearTap(float centre, float edge, float extent, int size) {
   const float texel = (centre - edge) / extent * static_cast<float>(size) - 0.5f;
   const float base = std::floor(texel);
   const int first = static_cast<int>(base);
-  return {std::clamp(first, 0, size - 1), std::clamp(first + 1, 0, size - 1), texel - base};
+  return {std::clamp(first, 0, size - 1), std::clamp(first + 1, 0, size - 1),
+          static_cast<int>(std::lround((texel - base) * 256))};
 }
 
 Tap NearestTap(float centre, float edge, float extent, int size) {
@@ -51,24 +53,27 @@ Image Resample(const Image& source, const TexturePlacement& placement, bool line
   image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
   const auto tap = linear ? LinearTap : NearestTap;
   std::vector<Tap> columns(image.width);
-  for (int x = 0; x < image.width; ++x)
+  for (int x = 0; x < image.width; ++x) {
     columns[x] = tap(static_cast<float>(covered.x0 + x) + 0.5f, placement.x, placement.width,
                      source.width);
-  const auto texel = [&](int x, int y, int channel) {
-    return static_cast<float>(
-        source.rgba[(static_cast<std::size_t>(y) * source.width + x) * 4 + channel]);
-  };
+    columns[x].first *= 4;  // byte offsets within a row from here on
+    columns[x].second *= 4;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(source.width) * 4;
   std::uint8_t* out = image.rgba.data();
   for (int y = 0; y < image.height; ++y) {
     const Tap row = tap(static_cast<float>(covered.y0 + y) + 0.5f, placement.y, placement.height,
                         source.height);
+    const std::uint8_t* upper = source.rgba.data() + row.first * rowBytes;
+    const std::uint8_t* lower = source.rgba.data() + row.second * rowBytes;
     for (const Tap& column : columns) {
       for (int channel = 0; channel < 4; ++channel) {
-        const float top = texel(column.first, row.first, channel) * (1 - column.weight) +
-                          texel(column.second, row.first, channel) * column.weight;
-        const float bottom = texel(column.first, row.second, channel) * (1 - column.weight) +
-                             texel(column.second, row.second, channel) * column.weight;
-        *out++ = static_cast<std::uint8_t>(std::lround(top * (1 - row.weight) + bottom * row.weight));
+        const int top = upper[column.first + channel] * (256 - column.weight) +
+                        upper[column.second + channel] * column.weight;
+        const int bottom = lower[column.first + channel] * (256 - column.weight) +
+                           lower[column.second + channel] * column.weight;
+        *out++ = static_cast<std::uint8_t>((top * (256 - row.weight) + bottom * row.weight +
+                                            (1 << 15)) >> 16);
       }
     }
   }
