@@ -117,7 +117,10 @@ class ProbeMenuTest : public E2eTest {
       {"share-hovered", kShareBodyX, kShareBodyY, false, 0},
       {"fourth-game-selected", kListX, ListY(3), true, 0},
       {"launch-hovered", kLaunchX, kLaunchClickY - 20, false, 0},
-      {"key-ring", kNeutralX, kNeutralY, false, XK_Down},
+      // Not where the first step rests: the next run's window would open
+      // under a pointer already there, and a menu shows no pointer before it
+      // moves.
+      {"key-ring", kNeutralX + 40, kNeutralY, false, XK_Down},
   };
 
   // The window's pixels as the screen shows them now.
@@ -153,9 +156,6 @@ class ProbeMenuTest : public E2eTest {
     // The focus as a fresh server has it: a window before took it and left
     // None behind.
     XSetInputFocus(dpy(), PointerRoot, RevertToPointerRoot, CurrentTime);
-    // Off the window: a pointer resting where the first step puts it would
-    // make no move, and a menu shows no pointer before it moves.
-    MovePointer(dpy(), DefaultRootWindow(dpy()), 1, 1);
     StartProgram(staged, std::move(options));
     const Window window = WaitForMenuWindow();
     const auto focused = window != 0 ? AwaitFocus(window) : ::testing::AssertionFailure();
