@@ -7,12 +7,18 @@
 
 #include "platform/backend/font_data.h"
 #include "platform/backend/picture_data.h"
+#include "platform/sdl/test_switches.h"
 
 namespace platform {
 
 // Made or rewritten in place at the picture's size; alpha blending is the
 // draw's to set.
 bool SdlTextures::Write(Entry& entry, const void* rgba, int width, int height) {
+  static int made = 0;
+  if (++made == Switches().refuseTexture) {
+    SDL_SetError("texture %d refused (test switch)", made);
+    return false;
+  }
   int textureWidth = 0;
   int textureHeight = 0;
   if (entry.texture) SDL_QueryTexture(entry.texture.get(), nullptr, nullptr, &textureWidth,

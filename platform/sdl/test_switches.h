@@ -12,6 +12,11 @@ struct TestSwitches {
   // The renderer the window draws with, written to standard error when it
   // starts drawing, so a test can tell which back end its run got.
   bool announceRenderer = false;
+  // The texture of this number (1 for the first one made since the program
+  // started, whichever renderer makes it) cannot be made, as a driver out of
+  // memory would refuse it: the renderer drawing then gives way to the next.
+  // 0: every texture is made.
+  int refuseTexture = 0;
 };
 
 // The one set of switches, all off until a test build sets them. Safe to

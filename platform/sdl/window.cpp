@@ -224,6 +224,9 @@ void FollowRenderer(const WindowState::Changes& changes) {
     ++window.rendererAt;
     StartNextRenderer();
     window.damage->SetInner(*window.renderer);
+    // An OpenGL renderer makes SDL create the system's window again, without
+    // what was set on it beside SDL.
+    OfferWindowFunctions(window.window, IsFullscreen());
     return;
   }
   const bool surfaceLost = window.renderer->SurfaceLost();

@@ -177,5 +177,30 @@ TEST_F(BackEndsTest, OpenGlWithoutADriverFallsToTheSoftwarePathAndWorks) {
   EXPECT_EQ(HoldEscapeUntilTheEnd(), 0) << ProgramOutput();
 }
 
+// A back end that fails part-way (its third texture refused, as a driver
+// out of memory would) gives way to the next, and the screen shows the whole
+// menu, as drawn from the start by the next one. (OpenGL first: a fall to
+// OpenGL would make SDL create the system's window again, a new one that
+// the test would have to find again.)
+TEST_F(BackEndsTest, BackEndThatFailsPartWayGivesWayToTheNextAndTheMenuIsWhole) {
+  ProgramOptions options = WithRenderer("opengl");
+  options.env.emplace_back("POCKET_REFUSE_TEXTURE", "3");
+  const Window window = StartMenu(options);
+  ASSERT_NE(window, 0u) << ProgramOutput();
+  EXPECT_TRUE(DrewWith("opengl"));
+  EXPECT_TRUE(DrewWith("software")) << "the next in the order";
+  EXPECT_NE(ProgramOutput().find("the opengl renderer failed"), std::string::npos)
+      << ProgramOutput();
+  const RgbImage shown = SettledWindow(window);
+  EXPECT_EQ(HoldEscapeUntilTheEnd(), 0) << ProgramOutput();
+  // Off the coming window, so that the walk's first step is a move.
+  MovePointer(dpy(), DefaultRootWindow(dpy()), 1, 1);
+  const std::vector<RgbImage> whole = WalkThroughScreens(stage(), WithRenderer("software"));
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(PixelsThatDiffer(shown, whole.front()), 0)
+      << "shown " << SaveBeside(shown, "after-the-fall") << ", drawn whole "
+      << SaveBeside(whole.front(), "software");
+}
+
 }  // namespace
 }  // namespace e2e

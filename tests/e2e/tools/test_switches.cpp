@@ -1,6 +1,7 @@
 // Linked into a test build of the menu (never the shipped one): turns on the
 // platform's test switches from the environment before main runs.
 //   POCKET_FULL_REDRAW=1  every frame drawn and presented whole
+//   POCKET_REFUSE_TEXTURE=N  the Nth texture made cannot be made
 // and always has the window name the renderer it draws with on standard error.
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@ struct ReadSwitches {
   ReadSwitches() {
     platform::Switches().fullRedraw = Requested("POCKET_FULL_REDRAW");
     platform::Switches().announceRenderer = true;
+    if (const char* refuse = std::getenv("POCKET_REFUSE_TEXTURE"))
+      platform::Switches().refuseTexture = std::atoi(refuse);
   }
 };
 
