@@ -303,7 +303,8 @@ TEST_P(TapTest, ActsOnWhatWasUnderThePointerWhereItPressed) {
   if (c.launched >= 0) {
     ASSERT_EQ(Outside().started.size(), 1u);
     EXPECT_EQ(Outside().started.front(),
-              std::vector<std::string>{"./game" + std::to_string(c.launched) + ".exe"});
+              std::vector<std::string>{"games/game" + std::to_string(c.launched) + "/game" +
+                                       std::to_string(c.launched) + ".exe"});
   } else {
     EXPECT_TRUE(Outside().started.empty());
   }
