@@ -36,6 +36,23 @@ std::string_view DriveOf(std::string_view path) {
   return letter && path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string_view();
 }
 
+// "//server/share" where a path (forward slashes) names a network share,
+// else empty. ".." stops there as it stops at a drive.
+std::string_view ShareOf(std::string_view path) {
+  if (path.size() < 3 || path[0] != '/' || path[1] != '/' || path[2] == '/') return {};
+  const std::size_t serverEnd = path.find('/', 2);
+  if (serverEnd == std::string_view::npos || serverEnd + 1 >= path.size()) return {};
+  const std::size_t shareEnd = path.find('/', serverEnd + 1);
+  return path.substr(0, shareEnd == std::string_view::npos ? path.size() : shareEnd);
+}
+
+// The part of a path no ".." climbs above where paths start with a drive
+// or a share (as on Windows): "C:" or "//server/share"; else empty.
+std::string_view RootOf(std::string_view path) {
+  const std::string_view drive = DriveOf(path);
+  return drive.empty() ? ShareOf(path) : drive;
+}
+
 void UseForwardSlashes(std::string& path) {
   for (char& c : path) {
     if (c == '\\') c = '/';
@@ -51,12 +68,13 @@ void UseForwardSlashes(std::string& path) {
 std::string AbsolutePath(std::string_view path, const std::string& cwd) {
   std::string joined(path);
   UseForwardSlashes(joined);
-  const bool drives = !DriveOf(cwd).empty();
+  std::string base = cwd;
+  UseForwardSlashes(base);
+  const bool drives = !RootOf(base).empty();
   const bool rooted =
       !joined.empty() && (joined.front() == '/' || (drives && !DriveOf(joined).empty()));
-  if (!rooted) joined = cwd + "/" + joined;
-  UseForwardSlashes(joined);
-  const std::string drive(drives ? DriveOf(joined) : std::string_view());
+  if (!rooted) joined = base + "/" + joined;
+  const std::string drive(drives ? RootOf(joined) : std::string_view());
   std::vector<std::string_view> steps;
   std::string_view rest = std::string_view(joined).substr(drive.size());
   while (!rest.empty()) {
@@ -98,12 +116,14 @@ std::string EncodeKeepingLetters(std::string_view path) {
 
 // "file://" with the absolute path. A drive path ("file:///C:/...", as on
 // Windows) keeps its colon, which percent-encoding would turn into %3A, and
-// its non-ASCII letters.
-std::string FileAddress(const std::string& absolute) {
-  const std::string_view drive = DriveOf(absolute);
-  const std::string_view rest = std::string_view(absolute).substr(drive.size());
-  if (drive.empty()) return "file://" + PercentEncode(rest, true);
-  return "file:///" + std::string(drive) + EncodeKeepingLetters(rest);
+// its non-ASCII letters; a share's path names its server where a local
+// path has none ("file://server/share/...").
+std::string FileAddress(const std::string& absolute, bool drives) {
+  const std::string_view root = drives ? RootOf(absolute) : std::string_view();
+  const std::string_view rest = std::string_view(absolute).substr(root.size());
+  if (root.empty()) return "file://" + PercentEncode(rest, true);
+  if (root.front() == '/') return "file:" + EncodeKeepingLetters(absolute);
+  return "file:///" + std::string(root) + EncodeKeepingLetters(rest);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -145,7 +165,9 @@ std::string ResolveAddress(std::string_view text, const std::string& cwd,
   if (exists && exists(absolute)) {
     // Openers parse "file://" addresses as URIs, so a space, '#', '%' or any
     // non-ASCII byte of a real file name has to be escaped to survive.
-    return FileAddress(absolute) + std::string(anchor);
+    std::string base = cwd;
+    UseForwardSlashes(base);
+    return FileAddress(absolute, !RootOf(base).empty()) + std::string(anchor);
   }
   return "http:" + std::string(path) + std::string(anchor);
 }

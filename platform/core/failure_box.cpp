@@ -133,4 +133,29 @@ FailureBox DrawFailureBox(std::string_view message) {
   return box;
 }
 
+FailureBox ScaleFailureBox(const FailureBox& box, int scale) {
+  if (scale <= 1) return box;
+  FailureBox scaled;
+  const Image& from = box.picture;
+  Image& to = scaled.picture;
+  to.width = from.width * scale;
+  to.height = from.height * scale;
+  to.hasAlpha = from.hasAlpha;
+  to.rgba.resize(static_cast<std::size_t>(to.width) * to.height * 4);
+  for (int y = 0; y < to.height; ++y) {
+    for (int x = 0; x < to.width; ++x) {
+      const std::size_t source =
+          (static_cast<std::size_t>(y / scale) * from.width + x / scale) * 4;
+      const std::size_t target = (static_cast<std::size_t>(y) * to.width + x) * 4;
+      std::copy_n(from.rgba.begin() + static_cast<std::ptrdiff_t>(source), 4,
+                  to.rgba.begin() + static_cast<std::ptrdiff_t>(target));
+    }
+  }
+  scaled.buttonLeft = box.buttonLeft * scale;
+  scaled.buttonTop = box.buttonTop * scale;
+  scaled.buttonWidth = box.buttonWidth * scale;
+  scaled.buttonHeight = box.buttonHeight * scale;
+  return scaled;
+}
+
 }  // namespace platform

@@ -31,4 +31,8 @@ std::vector<std::string> WrapText(const FontData& font, std::string_view text, i
 // The message in lines of at most about sixty characters above an OK button.
 FailureBox DrawFailureBox(std::string_view message);
 
+// The box at a whole scale (1 or more), as the desktop's density asks: each
+// pixel made scale x scale, the button's place and size with it.
+FailureBox ScaleFailureBox(const FailureBox& box, int scale);
+
 }  // namespace platform

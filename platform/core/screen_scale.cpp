@@ -50,6 +50,32 @@ int ScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight, in
   return std::max(scale, 1);
 }
 
+WindowPlan PlanWindow(std::optional<double> dpi, const ScreenRect& usable,
+                      const WindowBorders& borders, int areaWidth, int areaHeight) {
+  WindowPlan plan;
+  plan.width = areaWidth;
+  plan.height = areaHeight;
+  if (usable.width <= 0 || usable.height <= 0) return plan;
+  const int roomWidth = usable.width - borders.left - borders.right;
+  const int roomHeight = usable.height - borders.top - borders.bottom;
+  plan.scale = ScaleForDpi(dpi, roomWidth, roomHeight, areaWidth, areaHeight);
+  plan.width = areaWidth * plan.scale;
+  plan.height = areaHeight * plan.scale;
+  if (plan.width <= roomWidth && plan.height <= roomHeight) return plan;
+  // Smaller than the drawing area: the frame fills the window exactly, in
+  // the area's shape, so no bars are drawn inside it.
+  const FrameGeometry fitted =
+      FitFrame(std::max(roomWidth, 1), std::max(roomHeight, 1), areaWidth, areaHeight);
+  plan.width = fitted.width;
+  plan.height = fitted.height;
+  plan.placed = true;
+  const int outerWidth = plan.width + borders.left + borders.right;
+  const int outerHeight = plan.height + borders.top + borders.bottom;
+  plan.x = usable.x + static_cast<int>(FloorDiv(usable.width - outerWidth, 2)) + borders.left;
+  plan.y = usable.y + static_cast<int>(FloorDiv(usable.height - outerHeight, 2)) + borders.top;
+  return plan;
+}
+
 FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight,
                        int largestSide) {
   FrameGeometry frame;

@@ -25,6 +25,37 @@ std::optional<double> ParseDpi(std::string_view value);
 int ScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight, int areaWidth,
                 int areaHeight);
 
+// What a window manager adds around a window (title bar, borders), in
+// pixels on each side; all 0 where nothing is added or nothing is told.
+struct WindowBorders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// A rectangle of the screen, in screen pixels (the usable part of a display).
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The window a menu opens as on a display: its whole scale and its size,
+// and, when the window at 1x with its borders does not fit the usable area,
+// the place of its top-left corner (inside the borders) that keeps it and
+// its borders there. placed false: the system's centring places it.
+struct WindowPlan {
+  int scale = 1;
+  int width = 0, height = 0;
+  bool placed = false;
+  int x = 0, y = 0;
+  bool operator==(const WindowPlan&) const = default;
+};
+
+// The scale ScaleForDpi gives for the usable area less the borders, and a
+// window of scale times the drawing area; where not even 1x fits, the
+// largest window of the drawing area's shape that fits with its borders
+// (FitFrame's frame), centred in the usable area. An unknown usable area
+// (0 x 0) plans 1x, unplaced.
+WindowPlan PlanWindow(std::optional<double> dpi, const ScreenRect& usable,
+                      const WindowBorders& borders, int areaWidth, int areaHeight);
+
 // Where the drawing area's frame lies in a window, in window pixels.
 struct FrameGeometry {
   int windowWidth = 0, windowHeight = 0;

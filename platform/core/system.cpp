@@ -107,7 +107,11 @@ void EndProgram() {
 }
 
 void FailStartup(const std::string& what) {
-  const std::string message = "Pocket Pastimes could not start: " + what;
+  // Everything start-up reads lies in the program's folder: where it could
+  // not be entered, that is said beside what then went missing.
+  const std::string& folder = ProgramFolderFailure();
+  const std::string message =
+      "Pocket Pastimes could not start: " + what + (folder.empty() ? "" : " (" + folder + ")");
   WriteLine(message);
   if (hooks.showFailure) hooks.showFailure(message);
   if (hooks.endProgram) hooks.endProgram(1);

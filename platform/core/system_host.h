@@ -16,6 +16,10 @@ namespace platform {
 // the whole run (put back at exit).
 void PrepareProcess();
 
+// Why PrepareProcess could not make the program's folder the current
+// directory, in words that follow "could not start: "; empty when it did.
+const std::string& ProgramFolderFailure();
+
 // The current directory as an absolute path with '/' between steps ("/" or
 // "C:/..." at its root); the root when it cannot be read.
 std::string CurrentFolder();

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "platform/core/screen_scale.h"
+
 struct SDL_Window;
 
 namespace platform {
@@ -53,6 +55,18 @@ bool TakeRendererError(SDL_Window* window);
 // Where the pointer lies in the window, as the server has it now; false away
 // from X, or when the pointer lies outside the window or on another screen.
 bool PointerInsideWindow(SDL_Window* window, int& x, int& y);
+
+// What the window manager will add around the window, asked before it is
+// first shown (X: _NET_REQUEST_FRAME_EXTENTS, waited for a moment where the
+// manager says it answers; Windows: the system's own frame for the window's
+// style). All 0 with no manager, or when it does not tell.
+WindowBorders FrameBorders(SDL_Window* window);
+
+// Puts the window, not yet shown, with its inside's top-left corner at
+// (x, y) on the screen, the borders around it as FrameBorders told them.
+// (A manager places a hidden window's frame where the window asks to be;
+// Windows places the inside.)
+void PlaceHiddenWindow(SDL_Window* window, int x, int y, const WindowBorders& borders);
 
 // Asks the window manager to offer only moving, minimising and closing the
 // window (no resizing, no maximising), or, while fullscreen is asked for,

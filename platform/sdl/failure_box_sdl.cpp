@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/failure_box.h"
+#include "platform/core/screen_scale.h"
 #include "platform/sdl/desktop.h"
 
 namespace platform {
@@ -57,16 +58,19 @@ void WaitForDismissal(SDL_Window* window, const FailureBox& box, SDL_Surface* pi
   }
 }
 
+// The whole scale the desktop's density asks for on the display the hidden
+// box window is on, as the menu's window takes it.
+int BoxScale(SDL_Window* window, const Image& image) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+  return ScaleForDpi(DesktopDpi(window), usable.w, usable.h, image.width, image.height);
+}
+
 }  // namespace
 
 bool ShowOwnFailureBox(const std::string& title, const std::string& message) {
-  FailureBox box = DrawFailureBox(message);
-  Image& image = box.picture;
-  const SurfacePointer picture(
-      SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
-                                         image.width * 4, SDL_PIXELFORMAT_RGBA32),
-      SDL_FreeSurface);
-  if (!picture) return false;
+  const FailureBox drawn = DrawFailureBox(message);
   // Left to itself SDL would back the window's surface with an OpenGL
   // renderer, whose context would replace the menu's current one (on the
   // OpenGL back ends). And it
@@ -75,9 +79,26 @@ bool ShowOwnFailureBox(const std::string& title, const std::string& message) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, image.width, image.height,
-                                        SDL_WINDOW_HIDDEN);
+                                        SDL_WINDOWPOS_CENTERED, drawn.picture.width,
+                                        drawn.picture.height, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
+  FailureBox box = ScaleFailureBox(drawn, BoxScale(window, drawn.picture));
+  Image& image = box.picture;
+  const SurfacePointer picture(
+      SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                         image.width * 4, SDL_PIXELFORMAT_RGBA32),
+      SDL_FreeSurface);
+  if (image.width != drawn.picture.width) {
+    SDL_SetWindowSize(window, image.width, image.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  // A window without a surface of its own (Wayland gives SDL none to draw
+  // into on the CPU) would never be mapped, and the wait for its OK would
+  // last for ever: there is no box to show then.
+  if (!picture || SDL_GetWindowSurface(window) == nullptr) {
+    SDL_DestroyWindow(window);
+    return false;
+  }
   SDL_ShowWindow(window);
   Present(window, picture.get());
   WaitForDismissal(window, box, picture.get());

@@ -234,9 +234,12 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
     const float originY = std::floor(placement.y);
     const TexturePlacement within{placement.x - originX, placement.y - originY, placement.width,
                            placement.height};
+    // Shrunk into a frame smaller than the area, a small picture may cover
+    // no pixel's centre: a GPU draws nothing of it, and so does this path.
+    const PixelRect covered = CoveredPixels(within);
+    if (covered.x1 <= covered.x0 || covered.y1 <= covered.y0) return;
     texture = textures_->ResampledPicture(*source, within, mode == SDL_ScaleModeLinear);
     if (!texture) return Fail("a resampled picture's texture");
-    const PixelRect covered = CoveredPixels(within);
     place = {originX + static_cast<float>(covered.x0), originY + static_cast<float>(covered.y0),
              static_cast<float>(covered.x1 - covered.x0),
              static_cast<float>(covered.y1 - covered.y0)};

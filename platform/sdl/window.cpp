@@ -52,6 +52,12 @@ struct WindowState {
   int areaWidth = 0;
   int areaHeight = 0;
   int scale = 1;
+  // The window's own size outside fullscreen (the area times the scale, or
+  // less where the screen is smaller than the area), and where it lay when
+  // fullscreen was entered, for its return.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  std::optional<SDL_Point> placeBeforeFullscreen;
   // The largest frame side the renderer draws into (its texture limits).
   int largestFrameSide = std::numeric_limits<int>::max();
   // What the event pump noted since the last frame's end.
@@ -116,15 +122,18 @@ void SetWindowIcon(SDL_Window* sdlWindow) {
   if (surface) SDL_SetWindowIcon(sdlWindow, surface.get());
 }
 
-// The whole scale the desktop asks for that still fits the usable part of
-// the display the window is on. Wayland tells no density: 1x there.
-int DesktopScale(SDL_Window* sdlWindow, int areaWidth, int areaHeight) {
-  const std::optional<double> dpi = DesktopDpi(sdlWindow);
-  if (!dpi) return 1;
+// The window the desktop's scale asks for on the usable part of the display
+// the window is on, counted with the frame the window manager puts around
+// it: the largest whole scale that fits, or, where not even 1x does (a
+// 640 x 480 screen), a smaller window placed inside the usable part.
+// Wayland tells no density: 1x there.
+WindowPlan PlanOnDisplay(SDL_Window* sdlWindow, int areaWidth, int areaHeight,
+                         const WindowBorders& borders) {
   const int display = SDL_GetWindowDisplayIndex(sdlWindow);
   SDL_Rect usable{};
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-  return ScaleForDpi(dpi, usable.w, usable.h, areaWidth, areaHeight);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
+  return PlanWindow(DesktopDpi(sdlWindow), {usable.x, usable.y, usable.w, usable.h}, borders,
+                    areaWidth, areaHeight);
 }
 
 FrameGeometry MeasureFrame() {
@@ -133,8 +142,8 @@ FrameGeometry MeasureFrame() {
   if (!ServerWindowSize(window.window, width, height))
     SDL_GetWindowSizeInPixels(window.window, &width, &height);
   if (width <= 0 || height <= 0) {
-    width = window.areaWidth * window.scale;
-    height = window.areaHeight * window.scale;
+    width = window.windowWidth;
+    height = window.windowHeight;
   }
   return FitFrame(width, height, window.areaWidth, window.areaHeight, window.largestFrameSide);
 }
@@ -239,29 +248,36 @@ void FollowRenderer(const WindowState::Changes& changes) {
 }
 
 // Desktop fullscreen, no change of video mode. Leaving it brings back the
-// window at its scale, centred, offering only its usual functions. With no
-// window manager nobody would make the window fullscreen, and SDL would wait
-// for an answer that never comes: the toggle then does nothing. SDL keeps
-// the pointer's place in the window across the change by moving it; the
-// pointer is put back where it was on the screen, and the motions the moves
-// make are dropped, as they are no move of the player's (the place is read
-// afresh after the change).
+// window at its size, where it lay before, offering only its usual
+// functions. With no window manager nobody would make the window
+// fullscreen, and SDL would wait for an answer that never comes: the toggle
+// then does nothing. SDL keeps the pointer's place in the window across the
+// change by moving it; the pointer is put back where it was on the screen,
+// and the motions the moves make are dropped, as they are no move of the
+// player's (the place is read afresh after the change).
 void ToggleFullscreen() {
   if (!window.window || !WindowManagerRuns(window.window)) return;
   int pointerX = 0;
   int pointerY = 0;
   const bool pointerKnown = PointerOnScreen(window.window, pointerX, pointerY);
   const bool enter = !IsFullscreen();
-  if (enter) OfferWindowFunctions(window.window, true);
+  SDL_Point place{};
+  if (enter) {
+    SDL_GetWindowPosition(window.window, &place.x, &place.y);
+    OfferWindowFunctions(window.window, true);
+  }
   if (SDL_SetWindowFullscreen(window.window, enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     if (enter) OfferWindowFunctions(window.window, false);
     return;
   }
-  if (!enter) {
+  if (enter) {
+    window.placeBeforeFullscreen = place;
+  } else {
     OfferWindowFunctions(window.window, false);
-    SDL_SetWindowSize(window.window, window.areaWidth * window.scale,
-                      window.areaHeight * window.scale);
-    SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_SetWindowSize(window.window, window.windowWidth, window.windowHeight);
+    const SDL_Point back = window.placeBeforeFullscreen.value_or(
+        SDL_Point{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)});
+    SDL_SetWindowPosition(window.window, back.x, back.y);
   }
   if (pointerKnown) {
     PutPointerOnScreen(window.window, pointerX, pointerY);
@@ -275,11 +291,17 @@ void ToggleFullscreen() {
 // is fitted to the screen anyway; the new scale waits for the window's
 // return. True when the window was resized.
 bool FollowDisplayScale() {
-  const int scale = DesktopScale(window.window, window.areaWidth, window.areaHeight);
-  if (scale == window.scale) return false;
-  window.scale = scale;
+  WindowBorders borders;
+  SDL_GetWindowBordersSize(window.window, &borders.top, &borders.left, &borders.bottom,
+                           &borders.right);
+  const WindowPlan plan =
+      PlanOnDisplay(window.window, window.areaWidth, window.areaHeight, borders);
+  if (plan.width == window.windowWidth && plan.height == window.windowHeight) return false;
+  window.scale = plan.scale;
+  window.windowWidth = plan.width;
+  window.windowHeight = plan.height;
   if (IsFullscreen()) return false;
-  SDL_SetWindowSize(window.window, window.areaWidth * scale, window.areaHeight * scale);
+  SDL_SetWindowSize(window.window, plan.width, plan.height);
   return true;
 }
 
@@ -325,11 +347,17 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
                                    SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_HIDDEN);
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
-  window.scale = DesktopScale(window.window, width, height);
-  if (window.scale > 1) {
-    SDL_SetWindowSize(window.window, width * window.scale, height * window.scale);
+  const WindowBorders borders = FrameBorders(window.window);
+  const WindowPlan plan = PlanOnDisplay(window.window, width, height, borders);
+  window.scale = plan.scale;
+  window.windowWidth = plan.width;
+  window.windowHeight = plan.height;
+  window.placeBeforeFullscreen.reset();
+  if (plan.width != width || plan.height != height) {
+    SDL_SetWindowSize(window.window, plan.width, plan.height);
     SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  if (plan.placed) PlaceHiddenWindow(window.window, plan.x, plan.y, borders);
   // Before anything is set on the window system's own window: an OpenGL
   // renderer makes SDL create that window again.
   PassOverResizeRaces(window.window);

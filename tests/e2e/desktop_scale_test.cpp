@@ -88,6 +88,35 @@ TEST_P(DesktopScaleTest, WindowIsTheLargestWholeScaleThatFitsFixedAndCentred) {
 INSTANTIATE_TEST_SUITE_P(Cases, DesktopScaleTest, ::testing::ValuesIn(kScaleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// 1600 x 1200 fills a 1920 x 1200 screen's height exactly; under a window
+// manager's title bar it would reach below the screen's edge, so the window
+// opens at 1x, its frame on the screen.
+class TitleBarScaleTest : public E2eTest {
+ protected:
+  ScreenSize XvfbScreen() const override { return {1920, 1200}; }
+};
+
+TEST_F(TitleBarScaleTest, ScaleCountsTheWindowManagersFrame) {
+  ASSERT_NO_FATAL_FAILURE(SetXftDpi("192"));
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  StartProgram();
+  const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
+  ASSERT_NE(window, 0u);
+  std::vector<long> borders;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        borders = WindowProperty32(dpy(), window, "_NET_FRAME_EXTENTS", "CARDINAL");
+        return borders.size() == 4;
+      },
+      Ms(5000)));
+  ASSERT_GT(borders[2], 0) << "openbox gives the window a title bar";
+  const Geometry seen = ClientGeometry(dpy(), window);
+  EXPECT_EQ(seen.width, kWidth);
+  EXPECT_EQ(seen.height, kHeight);
+  EXPECT_GE(seen.y - borders[2], 0);
+  EXPECT_LE(seen.y + seen.height + borders[3], 1200) << "the window's bottom below the screen";
+}
+
 // ---- Scale 2 on a 3840 x 2160 screen --------------------------------------
 
 // The panel: x 92..387, y 140..315 at 1x; its corners and the frame that the

@@ -397,9 +397,12 @@ const OwnBoxCase kOwnBoxEndings[] = {
 
 class OwnFailureBoxTest : public FaultsTest, public ::testing::WithParamInterface<OwnBoxCase> {
  protected:
+  // The fontless server's screen; a fixture asks for another by overriding.
+  virtual ScreenSize FontlessScreen() const { return ScreenSize{}; }
+
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FaultsTest::SetUp());
-    server_ = std::make_unique<Xvfb>(temp() / "fontless-xvfb.log", ScreenSize{},
+    server_ = std::make_unique<Xvfb>(temp() / "fontless-xvfb.log", FontlessScreen(),
                                      std::vector<std::string>{"-fp", "built-ins"});
     ASSERT_TRUE(server_->ok()) << server_->error();
     display_ = server_->display();
@@ -433,6 +436,29 @@ class OwnFailureBoxTest : public FaultsTest, public ::testing::WithParamInterfac
       for (int x = 0; x < shown.width; ++x)
         if (Near(shown.At(x, y), Rgb{0x10, 0x10, 0x10}, 0x20)) return true;
     return false;
+  }
+
+  // Xft.dpi on the fontless server, as SetXftDpi sets it on the test's own.
+  void SetFontlessDpi(const std::string& dpi) {
+    const fs::path resources = temp() / "fontless-resources";
+    WriteFile(resources, "Xft.dpi: " + dpi + "\n");
+    const fs::path log = temp() / "fontless-xrdb.log";
+    const int exit = RunTool({"xrdb", "-nocpp", "-merge", resources.string()}, server_->name(),
+                             log, Ms(10000));
+    ASSERT_EQ(exit, 0) << "xrdb " << DescribeExit(exit) << ": " << ReadFile(log);
+  }
+
+  // The program's own box for a missing picture, once it shows; 0 when it
+  // does not.
+  Window StartAndAwaitOwnBox(Program*& program) {
+    program = &StartProgram(FontlessOptions());
+    return WaitForWindow(
+        display_,
+        [&](Window window) {
+          return WindowTitle(display_, window) == kTitle &&
+                 ClientGeometry(display_, window).width != kWidth;
+        },
+        Ms(10000));
   }
 
   Display* display_ = nullptr;
@@ -469,6 +495,33 @@ TEST_P(OwnFailureBoxTest, ShowsTheFailureAndEndsWhenDismissed) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, OwnFailureBoxTest, ::testing::ValuesIn(kOwnBoxEndings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a desktop at twice the density the box is drawn twice the size, as the
+// menu would be.
+class ScaledOwnFailureBoxTest : public OwnFailureBoxTest {
+ protected:
+  ScreenSize FontlessScreen() const override { return {3840, 2160}; }
+};
+
+TEST_F(ScaledOwnFailureBoxTest, FollowsTheDesktopsScale) {
+  ASSERT_TRUE(SdlBoxFailsHere());
+  stage().RemoveFile("menu/button.png");
+  Geometry sizes[2];
+  const char* const densities[2] = {"96", "192"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(densities[i]);
+    ASSERT_NO_FATAL_FAILURE(SetFontlessDpi(densities[i]));
+    Program* program = nullptr;
+    const Window box = StartAndAwaitOwnBox(program);
+    ASSERT_NE(box, 0u) << "no box of the program's own\n" << ProgramOutput();
+    sizes[i] = ClientGeometry(display_, box);
+    FocusWindow(display_, box);
+    TapKey(display_, XK_Return);
+    EXPECT_EQ(program->WaitForExit(Ms(5000)), 1) << ProgramOutput();
+  }
+  EXPECT_EQ(sizes[1].width, 2 * sizes[0].width);
+  EXPECT_EQ(sizes[1].height, 2 * sizes[0].height);
+}
 
 // ---- Damaged files in menu/ ----------------------------------------------------
 

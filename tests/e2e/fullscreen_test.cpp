@@ -230,6 +230,51 @@ TEST_P(FullscreenTest, ToggleKeysSwitchBetweenTheWindowAndTheFrameFittedToTheScr
   EXPECT_TRUE(program().Running()) << ProgramOutput();
 }
 
+// A window the player moved comes back from fullscreen where it was moved
+// to, not to the screen's centre.
+TEST_P(BigScreenFullscreenTest, LeavingFullscreenReturnsTheWindowWhereItWas) {
+  const Window window = StartMenu();
+  ASSERT_NE(window, 0u);
+  const Geometry centred = ClientGeometry(dpy(), window);
+  // What a window manager does for a drag of the title bar, asked of openbox
+  // the way a pager asks it (_NET_MOVERESIZE_WINDOW: x and y given, gravity
+  // NorthWest, the frame's top-left corner).
+  const int movedX = centred.x / 4, movedY = centred.y / 2;
+  XEvent move{};
+  move.xclient.type = ClientMessage;
+  move.xclient.window = window;
+  move.xclient.message_type = XInternAtom(dpy(), "_NET_MOVERESIZE_WINDOW", False);
+  move.xclient.format = 32;
+  move.xclient.data.l[0] = (1 << 8) | (1 << 9) | 1;
+  move.xclient.data.l[1] = movedX;
+  move.xclient.data.l[2] = movedY;
+  XSendEvent(dpy(), DefaultRootWindow(dpy()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &move);
+  XSync(dpy(), False);
+  Geometry moved;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        moved = ClientGeometry(dpy(), window);
+        return moved.x != centred.x || moved.y != centred.y;
+      },
+      kToggleTimeout))
+      << "openbox did not move the window; it is " << GeometryText(window);
+
+  ASSERT_TRUE(EnterFullscreen(window, ScreenFrame()));
+  PressToggle(kToggles[0]);
+  Geometry restored;
+  const bool back = WaitUntil(
+      [&] {
+        restored = ClientGeometry(dpy(), window);
+        return restored.x == moved.x && restored.y == moved.y && restored.width == moved.width &&
+               restored.height == moved.height;
+      },
+      kToggleTimeout);
+  EXPECT_TRUE(back) << "F11 again must put the window back at (" << moved.x << ", " << moved.y
+                    << "), where it was moved to, not centred at (" << centred.x << ", "
+                    << centred.y << "); it is " << GeometryText(window);
+}
+
 // The toggle keys are not the menu's: with a game selected Alt+Return and
 // Alt+keypad Enter toggle and launch nothing, while Return alone launches.
 TEST_P(BigScreenFullscreenTest, AltReturnTogglesWithoutLaunchingWhileReturnAloneLaunches) {

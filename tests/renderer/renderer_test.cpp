@@ -58,11 +58,12 @@ class PictureSlot {
 // renderers, made and ended in the order the program makes and ends them.
 class RenderWindow {
  public:
-  explicit RenderWindow(const std::string& renderer) {
-    window_ = SDL_CreateWindow("renderer test", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN);
+  explicit RenderWindow(const std::string& renderer, int frameSide = kSide) {
+    window_ = SDL_CreateWindow("renderer test", 0, 0, frameSide, frameSide, SDL_WINDOW_HIDDEN);
     if (window_)
-      target_ = SdlDrawTarget::Make(window_, renderer, kSide, kSide,
-                                    FrameGeometry{kSide, kSide, 0, 0, kSide, kSide}, why_);
+      target_ = SdlDrawTarget::Make(
+          window_, renderer, kSide, kSide,
+          FrameGeometry{frameSide, frameSide, 0, 0, frameSide, frameSide}, why_);
   }
   ~RenderWindow() {
     target_.reset();
@@ -96,8 +97,8 @@ class RendererTest : public ::testing::TestWithParam<const char*> {
   }
   static void TearDownTestSuite() { SDL_Quit(); }
 
-  static std::unique_ptr<RenderWindow> OpenWindow() {
-    auto window = std::make_unique<RenderWindow>(GetParam());
+  static std::unique_ptr<RenderWindow> OpenWindow(int frameSide = kSide) {
+    auto window = std::make_unique<RenderWindow>(GetParam(), frameSide);
     EXPECT_TRUE(window->ok()) << "no " << GetParam() << " renderer: " << window->why();
     return window;
   }
@@ -128,6 +129,28 @@ TEST_P(RendererTest, PictureDrawnByOneRendererIsDrawnRightByTheNext) {
   EXPECT_EQ(second->PixelAt(9, 1), kRed);
   second.reset();
   // `red` and `green` go after every context: nothing to delete, nothing called.
+}
+
+// In a frame smaller than the area (a window a small screen shrank) a
+// one-pixel picture may cover no frame pixel's centre: it draws nothing,
+// as a GPU does, and the renderer goes on drawing.
+TEST_P(RendererTest, PictureCoveringNoFramePixelDrawsNothingAndBreaksNothing) {
+  constexpr int kFrameSide = kSide * 3 / 4;
+  auto window = OpenWindow(kFrameSide);
+  ASSERT_TRUE(window->ok());
+  auto dot = std::make_shared<PictureData>();
+  dot->image = {1, 1, false, {0, 255, 0, 255}};
+  const auto red = SolidPicture(kRed);
+  const DrawState state;
+  window->renderer().DrawPicture(*red, 0, 0, 0, state);
+  // Area column 1 spans frame x 0.75 .. 1.5: no pixel centre (0.5, 1.5) lies
+  // inside it.
+  window->renderer().DrawPicture(*dot, 0, 1, 1, state);
+  EXPECT_FALSE(window->renderer().Broken());
+  window->renderer().DrawPicture(*red, 0, 8, 8, state);
+  window->renderer().Present();
+  EXPECT_FALSE(window->renderer().Broken());
+  EXPECT_EQ(window->PixelAt(7, 7), kRed) << "the picture drawn after the dot";
 }
 
 // A picture freed and another made at its address (the trap for textures

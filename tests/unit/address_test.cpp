@@ -118,7 +118,8 @@ bool FakeDriveExists(const std::string& path) {
   static const std::set<std::string> files = {
       "C:/Pocket Games/games/viking/about.html", "C:/x", "D:/Docs/read me.txt", "C:/",
       "C:/Spiele \xC3\x9C" "bersicht/100%/a b.html",
-      "/opt/pocket/c:/x"};
+      "/opt/pocket/c:/x", "//server/share/Pocket Games/games/viking/about.html",
+      "//server/share/", "//server/share/x", "//nas/b\xC3\xBCro/a b.html"};
   return files.count(path) != 0;
 }
 
@@ -149,6 +150,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "file:///C:/Spiele%20\xC3\x9C" "bersicht/100%25/a%20b.html#top"},
         DriveCase{"games/absent.html", "C:/Pocket Games", "http:games/absent.html"},
         DriveCase{"c:/x", "/opt/pocket", "file:///opt/pocket/c%3A/x"}));
+
+// A current folder on a network share: the share is the root, and the
+// address keeps the server.
+INSTANTIATE_TEST_SUITE_P(
+    NetworkShares, ResolveOnDrives,
+    testing::Values(
+        DriveCase{"games/viking/about.html#keys", "//server/share/Pocket Games",
+                  "file://server/share/Pocket%20Games/games/viking/about.html#keys"},
+        DriveCase{"games\\viking\\about.html", "\\\\server\\share\\Pocket Games",
+                  "file://server/share/Pocket%20Games/games/viking/about.html"},
+        DriveCase{"../../../x", "//server/share/Pocket Games", "file://server/share/x"},
+        DriveCase{"..", "//server/share", "file://server/share/"},
+        DriveCase{"a b.html", "//nas/b\xC3\xBCro", "file://nas/b\xC3\xBCro/a%20b.html"},
+        DriveCase{"C:\\x", "//server/share/Pocket Games", "file:///C:/x"},
+        DriveCase{"absent.html", "//server/share", "http:absent.html"}));
 
 TEST(ResolveAddress, UsesTheGivenCurrentDirectory) {
   EXPECT_EQ(ResolveAddress("games/viking/about.html", "/opt/pocket/menu/..", FakeExists),

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -80,6 +81,40 @@ TEST(FailureBox, EveryLineIsDrawnInsideAndTheButtonBelowThem) {
   EXPECT_TRUE(box.InButton(box.buttonLeft, box.buttonTop));
   EXPECT_FALSE(box.InButton(box.buttonLeft + box.buttonWidth, box.buttonTop));
   EXPECT_FALSE(box.InButton(box.buttonLeft, box.buttonTop - 1));
+}
+
+// On a desktop at twice the density the box is drawn twice the size: every
+// pixel doubled, the button where the doubled picture shows it.
+TEST(FailureBox, ScaledBoxDoublesEveryPixelAndTheButton) {
+  const FailureBox box = DrawFailureBox("the picture menu/splash1.png is missing");
+  for (const int scale : {1, 2, 3}) {
+    SCOPED_TRACE(scale);
+    const FailureBox scaled = ScaleFailureBox(box, scale);
+    ASSERT_EQ(scaled.picture.width, box.picture.width * scale);
+    ASSERT_EQ(scaled.picture.height, box.picture.height * scale);
+    ASSERT_EQ(scaled.picture.rgba.size(),
+              static_cast<std::size_t>(scaled.picture.width) * scaled.picture.height * 4);
+    std::size_t differing = 0;
+    for (int y = 0; y < scaled.picture.height; ++y) {
+      for (int x = 0; x < scaled.picture.width; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * scaled.picture.width + x) * 4;
+        const std::size_t from =
+            (static_cast<std::size_t>(y / scale) * box.picture.width + x / scale) * 4;
+        for (int c = 0; c < 4; ++c)
+          differing += scaled.picture.rgba[at + c] != box.picture.rgba[from + c];
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+    for (const auto& [x, y] : {std::pair{box.buttonLeft, box.buttonTop},
+                               std::pair{box.buttonLeft + box.buttonWidth - 1,
+                                         box.buttonTop + box.buttonHeight - 1}}) {
+      EXPECT_TRUE(scaled.InButton(x * scale, y * scale));
+      EXPECT_TRUE(scaled.InButton(x * scale + scale - 1, y * scale + scale - 1));
+    }
+    EXPECT_FALSE(scaled.InButton(box.buttonLeft * scale - 1, box.buttonTop * scale));
+    EXPECT_FALSE(scaled.InButton((box.buttonLeft + box.buttonWidth) * scale,
+                                 box.buttonTop * scale));
+  }
 }
 
 }  // namespace

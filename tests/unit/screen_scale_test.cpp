@@ -63,6 +63,47 @@ TEST(ScaleForDpi, TakesTheLargestWholeScaleThatFits) {
   }
 }
 
+// A window counts with what the window manager adds around it; one too
+// large even at 1x shrinks to the area's shape and is placed on the screen.
+TEST(PlanWindow, FitsTheWindowWithItsBordersIntoTheUsableArea) {
+  using platform::ScreenRect;
+  using platform::WindowBorders;
+  using platform::WindowPlan;
+  struct Case {
+    const char* name;
+    std::optional<double> dpi;
+    ScreenRect usable;
+    WindowBorders borders;
+    WindowPlan plan;
+  };
+  const WindowBorders none{};
+  const WindowBorders titled{20, 1, 5, 1};  // a title bar and thin edges
+  const Case cases[] = {
+      {"ordinary screen", std::nullopt, {0, 0, 1024, 768}, titled, {1, 800, 600}},
+      {"2x with room", 192, {0, 0, 3840, 2160}, titled, {2, 1600, 1200}},
+      {"2x exactly, no borders", 192, {0, 0, 1600, 1200}, none, {2, 1600, 1200}},
+      {"2x under a title bar: 1x", 192, {0, 0, 1920, 1200}, {44, 0, 0, 0}, {1, 800, 600}},
+      {"2x beside thin edges: 1x", 192, {0, 0, 1601, 1300}, titled, {1, 800, 600}},
+      {"1x exactly with borders", std::nullopt, {0, 0, 802, 625}, titled, {1, 800, 600}},
+      {"640 x 480, no manager", std::nullopt, {0, 0, 640, 480}, none,
+       {1, 640, 480, true, 0, 0}},
+      {"640 x 480 with a title bar", std::nullopt, {0, 0, 640, 480}, titled,
+       {1, 607, 455, true, 16, 20}},
+      {"a panel at the top", std::nullopt, {0, 30, 640, 450}, none,
+       {1, 600, 450, true, 20, 30}},
+      {"a small second monitor", 192, {1920, 0, 640, 480}, none,
+       {1, 640, 480, true, 1920, 0}},
+      {"no usable area known", 192, {0, 0, 0, 0}, titled, {1, 800, 600}},
+  };
+  for (const Case& c : cases) {
+    const WindowPlan plan =
+        platform::PlanWindow(c.dpi, c.usable, c.borders, kAreaWidth, kAreaHeight);
+    EXPECT_EQ(plan, c.plan) << c.name << ": " << plan.scale << "x " << plan.width << " x "
+                            << plan.height << (plan.placed ? " placed at " : " unplaced ")
+                            << plan.x << ", " << plan.y;
+  }
+}
+
 TEST(FitFrame, FillsWholeScalesAndCentresWithBarsOtherwise) {
   struct Case {
     int windowWidth, windowHeight;

@@ -28,6 +28,8 @@ void UseUtf8Locale() {
 
 // The link is resolved, so a symlink to the program leads to the real
 // program folder.
+std::string folderFailure;
+
 void EnterProgramFolder() {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -36,8 +38,7 @@ void EnterProgramFolder() {
   const std::size_t slash = folder.rfind('/');
   if (slash == std::string::npos) return;
   folder.resize(slash == 0 ? 1 : slash);
-  // Should this fail, the menu's art is missing and start-up says so.
-  EnterFolder(folder);
+  if (!EnterFolder(folder)) folderFailure = "its folder " + folder + " could not be entered";
 }
 
 pid_t boxOwner = 0;
@@ -55,6 +56,8 @@ void PrepareProcess() {
   UseUtf8Locale();
   EnterProgramFolder();
 }
+
+const std::string& ProgramFolderFailure() { return folderFailure; }
 
 std::string CurrentFolder() {
   std::string buffer(4096, '\0');

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/folder_form.h"
 #include "platform/core/win32/wide_text.h"
 
 namespace platform {
@@ -38,13 +39,18 @@ std::wstring ProgramFile() {
   }
 }
 
+std::string folderFailure;
+
+// The program's path may come with the long-path prefix (Wine hands it so
+// for a network share), which the current directory does not take.
 void EnterProgramFolder() {
   std::wstring folder = ProgramFile();
   const std::size_t slash = folder.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return;
   folder.resize(slash);
-  // Should this fail, the menu's art is missing and start-up says so.
-  SetCurrentDirectoryW(folder.c_str());
+  const std::wstring form = CurrentDirectoryForm(folder);
+  if (!SetCurrentDirectoryW(form.c_str()))
+    folderFailure = "its folder " + Utf8FromWide(form) + " could not be entered";
 }
 
 // The handle is never closed: Windows releases the mutex when the process
@@ -59,6 +65,8 @@ void PrepareProcess() {
   HoldRunningMutex();
   EnterProgramFolder();
 }
+
+const std::string& ProgramFolderFailure() { return folderFailure; }
 
 std::string CurrentFolder() {
   const DWORD size = GetCurrentDirectoryW(0, nullptr);

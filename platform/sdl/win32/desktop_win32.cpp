@@ -43,6 +43,21 @@ bool PointerInsideWindow(SDL_Window* window, int& x, int& y) {
   return x >= 0 && y >= 0 && x < width && y < height;
 }
 
+// SDL measures the frame the system gives a window of this style, shown or
+// not.
+WindowBorders FrameBorders(SDL_Window* window) {
+  WindowBorders borders;
+  if (!window ||
+      SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom,
+                               &borders.right) != 0)
+    return {};
+  return borders;
+}
+
+void PlaceHiddenWindow(SDL_Window* window, int x, int y, const WindowBorders& /*borders*/) {
+  SDL_SetWindowPosition(window, x, y);
+}
+
 void OfferWindowFunctions(SDL_Window* /*window*/, bool /*fullscreen*/) {}
 
 bool WindowManagerRuns(SDL_Window* /*window*/) { return true; }

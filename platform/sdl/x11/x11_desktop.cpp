@@ -12,6 +12,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -91,6 +92,49 @@ int TrapError(Display* /*display*/, XErrorEvent* /*error*/) {
   if (data) XFree(data);
   return named;
 }
+
+// Whether the root's _NET_SUPPORTED names the atom: what the running
+// window manager says it does.
+bool ManagerSupports(Display* display, Atom atom) {
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool named = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
+      type == XA_ATOM && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    named = std::find(atoms, atoms + count, atom) != atoms + count;
+  }
+  if (data) XFree(data);
+  return named;
+}
+
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom), once set.
+std::optional<WindowBorders> FrameExtentsOf(Display* display, ::Window window) {
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<WindowBorders> borders;
+  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 4) {
+    const long* sides = reinterpret_cast<const long*>(data);
+    borders = WindowBorders{static_cast<int>(sides[2]), static_cast<int>(sides[0]),
+                            static_cast<int>(sides[3]), static_cast<int>(sides[1])};
+  }
+  if (data) XFree(data);
+  return borders;
+}
+
+// How long a manager that says it estimates frames may take to answer: it
+// answers at once when it runs at all, so this is only a bound for one that
+// hangs.
+constexpr Uint32 kFrameExtentsWaitMs = 1000;
 
 bool EnvironmentNames(const char* variable) {
   const char* value = std::getenv(variable);
@@ -206,6 +250,35 @@ void OfferWindowFunctions(SDL_Window* window, bool fullscreen) {
   XChangeProperty(x11->display, x11->window, hints, hints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(values), kMotifHintsLongs);
   XFlush(x11->display);
+}
+
+WindowBorders FrameBorders(SDL_Window* window) {
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11 || !WindowManagerRuns(window)) return {};
+  Display* display = x11->display;
+  if (const std::optional<WindowBorders> known = FrameExtentsOf(display, x11->window))
+    return *known;
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  if (!ManagerSupports(display, request)) return {};
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = x11->window;
+  message.xclient.message_type = request;
+  message.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  XSync(display, False);
+  const Uint32 start = SDL_GetTicks();
+  while (SDL_GetTicks() - start < kFrameExtentsWaitMs) {
+    if (const std::optional<WindowBorders> told = FrameExtentsOf(display, x11->window))
+      return *told;
+    SDL_Delay(2);
+  }
+  return {};
+}
+
+void PlaceHiddenWindow(SDL_Window* window, int x, int y, const WindowBorders& borders) {
+  SDL_SetWindowPosition(window, x - borders.left, y - borders.top);
 }
 
 bool WindowManagerRuns(SDL_Window* window) {
