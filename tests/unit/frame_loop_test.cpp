@@ -302,8 +302,9 @@ TEST_P(TapTest, ActsOnWhatWasUnderThePointerWhereItPressed) {
   EXPECT_EQ(ended, c.launched >= 0);
   if (c.launched >= 0) {
     ASSERT_EQ(Outside().started.size(), 1u);
+    const std::string game = "game" + std::to_string(c.launched);
     EXPECT_EQ(Outside().started.front(),
-              std::vector<std::string>{"./game" + std::to_string(c.launched) + ".exe"});
+              std::vector<std::string>{"games/" + game + "/" + game + ".exe"});
   } else {
     EXPECT_TRUE(Outside().started.empty());
   }
