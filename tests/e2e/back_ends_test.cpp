@@ -17,13 +17,12 @@ namespace {
 struct BackEndCase {
   const char* renderer;
   // The largest difference of a channel from the OpenGL back end's screen:
-  // OpenGL ES 2's shaders work at medium precision; SDL's software renderer
-  // rounds each blend down where a GPU rounds to nearest, which adds up to 5
-  // where text lies blended over its own blended shadow.
+  // OpenGL ES 2's shaders work at medium precision; the software path's
+  // bound is probe_menu.h's.
   int bound;
 };
 
-const BackEndCase kBackEnds[] = {{"software", 5}, {"opengles2", 2}};
+const BackEndCase kBackEnds[] = {{"software", kSoftwarePathBound}, {"opengles2", 2}};
 
 class BackEndsTest : public ProbeMenuTest {
  protected:
@@ -38,13 +37,6 @@ class BackEndsTest : public ProbeMenuTest {
     ProgramOptions options = MenuOptions();
     options.env.emplace_back("SDL_RENDER_DRIVER", renderer);
     return options;
-  }
-
-  ::testing::AssertionResult DrewWith(const std::string& renderer) const {
-    const std::string output = ProgramOutput();
-    if (output.find("drawing with " + renderer + "\n") != std::string::npos)
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "not drawn with " << renderer << ":\n" << output;
   }
 };
 

@@ -20,6 +20,12 @@
 
 namespace e2e {
 
+// The largest difference of a channel that SDL's software renderer shows
+// from the OpenGL back end on ProbeMenuTest's screen steps: it rounds each
+// blend down where a GPU rounds to nearest, which adds up to 5 where text
+// lies blended over its own blended shadow.
+inline constexpr int kSoftwarePathBound = 5;
+
 class ProbeMenuTest : public E2eTest {
  protected:
   void SetUp() override {
@@ -93,6 +99,17 @@ class ProbeMenuTest : public E2eTest {
 
   std::vector<std::vector<std::string>> OpenerCalls() const { return ReadOpenerCalls(openerLog()); }
 
+  // Whether the last run drew with `renderer`, from the line a test build of
+  // the menu writes when it starts drawing (ended by "\r\n" on Windows).
+  ::testing::AssertionResult DrewWith(const std::string& renderer) const {
+    const std::string output = ProgramOutput();
+    for (const char* end : {"\n", "\r\n"}) {
+      if (output.find("drawing with " + renderer + end) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "not drawn with " << renderer << ":\n" << output;
+  }
+
   // Holds Esc until the program ends; its exit value.
   int HoldEscapeUntilTheEnd() {
     PressKey(dpy(), XK_Escape);
@@ -158,6 +175,10 @@ class ProbeMenuTest : public E2eTest {
     XSetInputFocus(dpy(), PointerRoot, RevertToPointerRoot, CurrentTime);
     StartProgram(staged, std::move(options));
     const Window window = WaitForMenuWindow();
+    // Onto the window's corner, where no step rests: keys reach the window
+    // under the pointer where no window manager gives the focus (Wine's),
+    // and the first step still makes a move.
+    if (window != 0) MovePointer(dpy(), window, 1, 1);
     const auto focused = window != 0 ? AwaitFocus(window) : ::testing::AssertionFailure();
     EXPECT_TRUE(focused);
     if (!focused) return shots;

@@ -74,6 +74,21 @@ bool WindowsBuildTest::PointerIsIn(Window window) const {
          y >= 0 && x < area.width && y < area.height;
 }
 
+void WindowsBuildTest::UseTestBuild() const {
+  fs::copy_file(wineRun->buildDir() / "e2e/test_menu.exe", stage().executable(),
+                fs::copy_options::overwrite_existing);
+}
+
+Window WindowsBuildTest::StartMenuDrawing(const WineDrawing& drawing) {
+  UseTestBuild();
+  ProgramOptions options = MenuOptions();
+  options.env.emplace_back("WINEDLLOVERRIDES", WineDllOverrides(drawing.unavailable));
+  const Window window = StartMenu(options);
+  const auto drew = DrewWith(drawing.drawsWith);
+  EXPECT_TRUE(drew);
+  return drew ? window : 0;
+}
+
 std::string WindowsBuildTest::WindowsPathOfGame(int index, bool withExe) const {
   fs::path path = stage().dir() / "games" / kGames[index].dir;
   if (withExe) path /= kGames[index].exe;
@@ -93,6 +108,24 @@ std::string WindowsBuildTest::WindowsPathOfGame(int index, bool withExe) const {
 
 bool WindowsBuildTest::WaitForOpenerCalls(std::size_t count) const {
   return WaitUntil([&] { return OpenerCalls().size() >= count; }, Ms(15000), Ms(10));
+}
+
+// Wine tells the program the new size before it has resized the X window
+// OpenGL draws into, and sends no paint when it has: now and then the first
+// fullscreen frame is drawn into the old 800 x 600 and stays so until the
+// next change. A pointer move makes one; then the frame fills the screen,
+// and the pointer is drawn where it maps to. A move made while the toggle
+// settles is dropped with the toggle's own: moved again, to the next pixel
+// and back, until one shows.
+bool WindowsBuildTest::PointerShownInFullscreen(Window window, const FramePlacement& frame) {
+  int moves = 0;
+  const auto pointerShown = [&] {
+    const int x = kNeutralX + (moves++ % 2);
+    MovePointer(dpy(), window, frame.FirstColumnOf(x), frame.FirstRowOf(kNeutralY));
+    return WindowPixelBecomes(window, frame.MiddleColumnOf(x), frame.MiddleRowOf(kNeutralY),
+                              kPointerPixel, 0, Ms(500));
+  };
+  return WaitUntil([&] { return bool(pointerShown()); }, Ms(10000), Ms(0));
 }
 
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/probe_menu.h"
+#include "tests/e2e/scaled_frame.h"
 #include "tests/e2e/windows/wine_prefix.h"
 #include "tests/support/process.h"
 
@@ -40,6 +41,22 @@ class WineRun : public ::testing::Environment {
 // Registered with GoogleTest as a global environment.
 extern WineRun* const wineRun;
 
+// How the menu comes to draw under Wine: which DLLs are taken away
+// (comma-separated, WineDllOverrides), and which of SDL's renderers the menu
+// must then draw with.
+struct WineDrawing {
+  const char* name;
+  const char* unavailable;
+  const char* drawsWith;
+};
+// Wine's Direct3D 9, as most PCs have; Direct3D 11 in its place; and no GPU
+// interface at all (no Direct3D, no OpenGL): the software path.
+inline constexpr WineDrawing kWineDrawings[] = {
+    {"Direct3D9", "", "direct3d"},
+    {"WithoutDirect3D9", "d3d9", "direct3d11"},
+    {"WithoutAnyGpuInterface", "d3d9,d3d11,d3d12,opengl32", "software"},
+};
+
 // The Windows build's folder staged and started through Wine in the run's
 // prefix (or a copy a fixture makes), whose Windows processes all end with
 // the test; skipped when there is no Windows build to run.
@@ -57,10 +74,21 @@ class WindowsBuildTest : public ProbeMenuTest {
   // The game's folder (or its executable) as the game sees it under Wine.
   std::string WindowsPathOfGame(int index, bool withExe) const;
 
+  // Puts the Windows build's test build of the menu, which names the
+  // renderer it draws with, in place of the staged program.
+  void UseTestBuild() const;
+  // The test build started with `drawing`'s DLLs taken away, as StartMenu
+  // starts it; 0 when it did not come up idle and focused, or drew with
+  // another renderer than `drawing` says (the test has failed then).
+  Window StartMenuDrawing(const WineDrawing& drawing);
+
   ::testing::AssertionResult ClickAt(Window window, int x, int y);
   // Clicks list button `index` and waits for its preview in the panel.
   ::testing::AssertionResult SelectGame(Window window, int index);
   bool WaitForOpenerCalls(std::size_t count) const;
+  // Moves the pointer onto the background of the fullscreen `frame` until a
+  // frame shows it there; false when none does within ten seconds.
+  bool PointerShownInFullscreen(Window window, const FramePlacement& frame);
 
  private:
   bool PointerIsIn(Window window) const;

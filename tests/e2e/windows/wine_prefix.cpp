@@ -24,7 +24,13 @@ std::vector<std::pair<std::string, std::string>> WineEnvironment(const fs::path&
   // set: without a UTF-8 locale (a clean environment has none) the program
   // folder's "Ü" could not be named.
   return {{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "-all"},
-          {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}, {"LC_ALL", "C.UTF-8"}};
+          {"WINEDLLOVERRIDES", WineDllOverrides()}, {"LC_ALL", "C.UTF-8"}};
+}
+
+std::string WineDllOverrides(const std::string& unavailable) {
+  std::string overrides = "winemenubuilder.exe=d";
+  if (!unavailable.empty()) overrides += ";" + unavailable + "=d";
+  return overrides;
 }
 
 std::string CreateWinePrefix(const fs::path& prefix) {

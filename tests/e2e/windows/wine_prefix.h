@@ -17,6 +17,11 @@ namespace e2e {
 // What every Wine run gets: the prefix, and Wine's own chatter off.
 std::vector<std::pair<std::string, std::string>> WineEnvironment(const fs::path& prefix);
 
+// WINEDLLOVERRIDES as WineEnvironment has it, with the DLLs named in
+// `unavailable` (comma-separated, e.g. "d3d9,d3d11") also off: a program
+// then finds them missing, as on a system without them.
+std::string WineDllOverrides(const std::string& unavailable = "");
+
 // Makes a prefix at `prefix` (wineboot -i, no display) and waits for its
 // wineserver to end; an empty string, or what went wrong with wineboot's log.
 std::string CreateWinePrefix(const fs::path& prefix);
