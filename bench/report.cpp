@@ -186,6 +186,7 @@ std::string RatioText(const Row& row) {
 }
 
 void PrintRows(const Section& section) {
+  if (section.rows.empty()) return;
   std::printf("%s\n", section.heading.c_str());
   for (const Row& row : section.rows) {
     std::printf("  %-40s %15s %15s %7s  %-24s %s\n", row.label.c_str(),
@@ -203,6 +204,7 @@ void PrintSummary(const std::vector<Section>& sections) {
   std::printf("%-34s %-20s %-20s %-20s %-20s\n", "ratio to the reference (target)", "first frame",
               "idle CPU", "moving pointer", "peak memory");
   for (const Section& section : sections) {
+    if (section.rows.empty()) continue;
     std::printf("%-34s", section.shortName.c_str());
     for (const char* column : kColumns) {
       const auto row = std::find_if(section.rows.begin(), section.rows.end(),
