@@ -1,7 +1,8 @@
 // The bench driver: one private Xvfb, a throw-away copy of the program folder
 // (the probe game in every game folder, the traced menu and the reference
-// beside the menu), every figure measured from outside, then a table and one
-// "bench: NAME VALUE UNIT" line per figure for scripts.
+// beside the menu), every figure measured from outside for each of the
+// menu's back ends (back_ends.h) against the same references, then a table
+// and one "bench: NAME VALUE UNIT" line per figure for scripts.
 // Usage: bench-driver --dist DIR --traced EXE --reference EXE --probe EXE
 //        [--windows-dist DIR --windows-reference EXE]
 //        [--runs N] [--seconds S] [--clicks N] [--launches N]
@@ -15,10 +16,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "back_ends.h"
 #include "measures.h"
 #include "process.h"
 #include "report.h"
@@ -210,8 +214,10 @@ bool MakeWatch(const fs::path& program, Point origin, Watch& watch) {
   return watch.scene.firstFrame.size() >= 4 && watch.targets.size() >= 2;
 }
 
-// The three programs the bench starts, and the files they leave behind.
+// The programs the bench starts, and the files they leave behind. The menu
+// and the traced menu are started once per back end (MenuLaunch).
 struct Launches {
+  fs::path work;
   fs::path probeFile;
   fs::path traceFile;
   Launch menu;
@@ -224,6 +230,7 @@ struct Launches {
 Launches MakeLaunches(const fs::path& work, const fs::path& program, const std::string& xName) {
   const std::string display = "DISPLAY=" + xName;
   Launches launches;
+  launches.work = work;
   launches.probeFile = work / "probe-started";
   launches.traceFile = work / "frames";
   launches.menu = {{(program / "pocket-pastimes").string()},
@@ -243,17 +250,78 @@ Launches MakeLaunches(const fs::path& work, const fs::path& program, const std::
   return launches;
 }
 
+// A menu launch given one back end, with a log of its own.
+Launch MenuLaunch(const Launches& launches, const Launch& base, const BackEnd& backEnd) {
+  Launch launch = WithEnv(base, backEnd.env);
+  launch.log = launches.work / (base.log.stem().string() + "-" + backEnd.name + ".log");
+  return launch;
+}
+
+// The renderer the traced menu last said it drew with in its log.
+std::string DrawnWith(const fs::path& log) {
+  static constexpr std::string_view kSaid = "pocket-pastimes: drawing with ";
+  std::ifstream in(log);
+  std::string line;
+  std::string drawnWith;
+  while (std::getline(in, line)) {
+    if (line.starts_with(kSaid)) drawnWith = line.substr(kSaid.size());
+  }
+  return drawnWith;
+}
+
+// Every back end's menu and the reference alternate in one loop, so that the
+// reference's times serve every ratio.
 void MeasureTimeToFirstFrame(const Options& options, const Xvfb& x, const Launches& launches,
                              const Scene& scene, Figures& figures) {
   Progress("time to first frame");
-  AlternateTimeToFirstFrame(x, launches.menu, launches.reference, scene, options.runs,
-                            figures.ttffMenu, figures.ttffReference);
+  std::vector<Launch> all;
+  for (const MenuFigures& menu : figures.menus)
+    all.push_back(MenuLaunch(launches, launches.menu, menu.backEnd));
+  all.push_back(launches.reference);
+  std::vector<std::vector<double>> times = AlternateTimeToFirstFrame(x, all, scene, options.runs);
   figures.runs = options.runs;
-  ListSamples(options, "time to first frame, menu (ms)", figures.ttffMenu);
+  figures.ttffReference = std::move(times.back());
   ListSamples(options, "time to first frame, reference (ms)", figures.ttffReference);
+  for (std::size_t i = 0; i < figures.menus.size(); ++i) {
+    figures.menus[i].ttff = std::move(times[i]);
+    ListSamples(options, ("time to first frame, " + figures.menus[i].backEnd.name + " (ms)").c_str(),
+                figures.menus[i].ttff);
+  }
 }
 
-// Every figure group the options ask for, in a fixed order.
+void Progress(const std::string& what, const BackEnd& backEnd) {
+  Progress((what + ", " + backEnd.name).c_str());
+}
+
+// The groups measured for one back end of the menu.
+void MeasureMenu(const Options& options, const Xvfb& x, const Launches& launches,
+                 const Watch& watch, MenuFigures& menu) {
+  const Launch program = MenuLaunch(launches, launches.menu, menu.backEnd);
+  if (options.Wants("load")) {
+    Progress("CPU and memory: menu", menu.backEnd);
+    menu.load = MeasureLoad(x, program, watch.scene, options.seconds);
+  }
+  if (options.Wants("pacing")) {
+    Progress("frame pacing: traced menu", menu.backEnd);
+    const Launch traced = MenuLaunch(launches, launches.traced, menu.backEnd);
+    menu.pacing = MeasurePacing(x, traced, watch.scene, launches.traceFile, options.seconds);
+    menu.drawnWith = DrawnWith(traced.log);
+  }
+  if (options.Wants("panel")) {
+    Progress("click to panel", menu.backEnd);
+    menu.panel = ClickToPanel(x, program, watch.scene, watch.targets, options.clicks);
+    ListSamples(options, "click to panel (ms)", menu.panel);
+  }
+  if (options.Wants("game")) {
+    Progress("click to game", menu.backEnd);
+    menu.game = ClickToGame(x, program, watch.scene, watch.targets, watch.launchButton,
+                            launches.probeFile, options.launches);
+    ListSamples(options, "click to game (ms)", menu.game);
+  }
+}
+
+// Every figure group the options ask for, in a fixed order: the references'
+// own figures once, then each back end's.
 void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launches,
                     const Watch& watch, Figures& figures) {
   if (options.Wants("ttff")) MeasureTimeToFirstFrame(options, x, launches, watch.scene, figures);
@@ -263,31 +331,16 @@ void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launc
     figures.referenceLoad = MeasureLoad(x, launches.reference, watch.scene, options.seconds);
     Progress("CPU: presenting reference");
     figures.presentingLoad = MeasureLoad(x, launches.presenting, watch.scene, options.seconds);
-    Progress("CPU and memory: menu");
-    figures.menuLoad = MeasureLoad(x, launches.menu, watch.scene, options.seconds);
   }
   if (options.Wants("pacing")) {
     figures.pacingAsked = true;
-    Progress("frame pacing");
-    figures.pacing =
-        MeasurePacing(x, launches.traced, watch.scene, launches.traceFile, options.seconds);
     Progress("frame pacing: presenting reference");
     figures.referencePacing = MeasurePacing(x, launches.presenting, watch.scene,
                                             launches.referenceTraceFile, options.seconds);
   }
-  if (options.Wants("panel")) {
-    Progress("click to panel");
-    figures.panel = ClickToPanel(x, launches.menu, watch.scene, watch.targets, options.clicks);
-    figures.panelClicks = options.clicks;
-    ListSamples(options, "click to panel (ms)", figures.panel);
-  }
-  if (options.Wants("game")) {
-    Progress("click to game");
-    figures.game = ClickToGame(x, launches.menu, watch.scene, watch.targets, watch.launchButton,
-                               launches.probeFile, options.launches);
-    figures.gameRuns = options.launches;
-    ListSamples(options, "click to game (ms)", figures.game);
-  }
+  if (options.Wants("panel")) figures.panelClicks = options.clicks;
+  if (options.Wants("game")) figures.gameRuns = options.launches;
+  for (MenuFigures& menu : figures.menus) MeasureMenu(options, x, launches, watch, menu);
 }
 
 // The Windows builds, when named, on the same Xvfb after the Linux figures.
@@ -299,7 +352,7 @@ void MeasureWindows(const Options& options, const Xvfb& x, const Scene& scene,
     return;
   figures.windowsAsked = true;
   figures.windows = MeasureWindowsFigures({dist->second, reference->second}, x, scene, work,
-                                          options.runs, options.seconds);
+                                          WindowsBackEnds(), options.runs, options.seconds);
 }
 
 }  // namespace
@@ -307,6 +360,9 @@ void MeasureWindows(const Options& options, const Xvfb& x, const Scene& scene,
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
+  // Each back end is the environment the bench gives the menu: a setting
+  // inherited from the shell would turn the default into another one.
+  unsetenv("SDL_RENDER_DRIVER");
   support::ScratchDir temp("pocket-bench-");
   if (options.keep) {
     temp.Keep();
@@ -329,6 +385,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   Figures figures;
+  for (const BackEnd& backEnd : LinuxBackEnds()) {
+    figures.menus.emplace_back();
+    figures.menus.back().backEnd = backEnd;
+  }
   figures.display = x.name();
   figures.loadBefore = LoadAverage();
   MeasureFigures(options, x, MakeLaunches(temp.path(), program, x.name()), watch, figures);

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <type_traits>
+
 #define POCKET_GL_FUNCTIONS(X)                                                  \
   X(PFNGLATTACHSHADERPROC, AttachShader)                                       \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
@@ -37,7 +39,9 @@
   X(void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei), Viewport)
 
 struct GlFunctions {
-#define POCKET_GL_MEMBER(type, name) type name = nullptr;
+// type_identity_t: a spelled-out pointer type such as void(APIENTRY*)(GLenum)
+// cannot stand before the member's name as it is.
+#define POCKET_GL_MEMBER(type, name) std::type_identity_t<type> name = nullptr;
   POCKET_GL_FUNCTIONS(POCKET_GL_MEMBER)
 #undef POCKET_GL_MEMBER
 

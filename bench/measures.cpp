@@ -117,18 +117,24 @@ std::optional<double> TimeToFirstFrame(const Xvfb& x, const Launch& launch, cons
   return NsToMs(*seen - child.startNs());
 }
 
-void AlternateTimeToFirstFrame(const Xvfb& x, const Launch& first, const Launch& second,
-                               const Scene& scene, int runs, std::vector<double>& firstTimes,
-                               std::vector<double>& secondTimes) {
-  TimeToFirstFrame(x, first, scene);
-  TimeToFirstFrame(x, second, scene);
+Launch WithEnv(Launch launch, const std::vector<std::string>& env) {
+  launch.env.insert(launch.env.end(), env.begin(), env.end());
+  return launch;
+}
+
+std::vector<std::vector<double>> AlternateTimeToFirstFrame(const Xvfb& x,
+                                                           const std::vector<Launch>& launches,
+                                                           const Scene& scene, int runs) {
+  for (const Launch& launch : launches) TimeToFirstFrame(x, launch, scene);
+  const std::size_t n = launches.size();
+  std::vector<std::vector<double>> times(n);
   for (int run = 0; run < runs; ++run) {
-    const bool firstLeads = run % 2 == 0;
-    const auto a = TimeToFirstFrame(x, firstLeads ? first : second, scene);
-    const auto b = TimeToFirstFrame(x, firstLeads ? second : first, scene);
-    if (a) (firstLeads ? firstTimes : secondTimes).push_back(*a);
-    if (b) (firstLeads ? secondTimes : firstTimes).push_back(*b);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t which = (static_cast<std::size_t>(run) + i) % n;
+      if (const auto ms = TimeToFirstFrame(x, launches[which], scene)) times[which].push_back(*ms);
+    }
   }
+  return times;
 }
 
 std::optional<LoadFigures> MeasureLoad(const Xvfb& x, const Launch& launch, const Scene& scene,

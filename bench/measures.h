@@ -38,13 +38,17 @@ struct Scene {
 // they did not hold within a few seconds.
 std::optional<double> TimeToFirstFrame(const Xvfb& x, const Launch& launch, const Scene& scene);
 
+// Adds NAME=value entries to a launch's environment (later ones win).
+Launch WithEnv(Launch launch, const std::vector<std::string>& env);
+
 // One unrecorded run of each fills the caches (and lets Wine finish a new
-// prefix); then the two alternate `runs` times, so that a change in the
-// machine's load reaches both alike. The times land in `firstTimes` and
-// `secondTimes`; runs whose frame never came are left out.
-void AlternateTimeToFirstFrame(const Xvfb& x, const Launch& first, const Launch& second,
-                               const Scene& scene, int runs, std::vector<double>& firstTimes,
-                               std::vector<double>& secondTimes);
+// prefix); then `runs` rounds in which every program starts once, each round
+// led by the next program in turn, so that a change in the machine's load
+// reaches all alike. One list of times (ms) per launch, in their order; runs
+// whose frame never came are left out.
+std::vector<std::vector<double>> AlternateTimeToFirstFrame(const Xvfb& x,
+                                                           const std::vector<Launch>& launches,
+                                                           const Scene& scene, int runs);
 
 struct LoadFigures {
   double idleCpu = 0;      // CPU seconds per wall second, pointer still

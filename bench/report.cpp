@@ -1,5 +1,6 @@
-// The bench's printout: medians, percentiles and ratios in a table, then one
-// line per figure for scripts.
+// The bench's printout: medians, percentiles and ratios in a table, one
+// section per back end, a line of ratios per back end, then one line per
+// figure for scripts.
 #include "report.h"
 
 #include <algorithm>
@@ -69,98 +70,192 @@ std::string Format(const char* format, double value, const std::string& unit) {
   return unit.empty() || unit == "%" ? std::string(text) + unit : std::string(text) + " " + unit;
 }
 
-// The Windows builds under Wine, against the Windows reference: Wine's
-// start is in both times, so the start-up target allows a little more.
-void AddWindowsRows(const std::optional<WindowsFigures>& w, std::vector<Row>& rows) {
-  const auto idle = [](const std::optional<LoadFigures>& l) { return l ? l->idleCpu : NAN; };
-  const auto peakMib = [](const std::optional<LoadFigures>& l) {
-    return l ? static_cast<double>(l->peakKb) / 1024 : NAN;
-  };
-  const int runs = w ? w->runs : 0;
-  rows.push_back({"windows_time_to_first_frame",
-                  "Windows/Wine: time to first frame, median of " + std::to_string(runs), "ms",
-                  "%.1f", w ? Median(w->ttffMenu) : NAN, w ? Median(w->ttffReference) : NAN,
-                  Target::kRatioAtMost, 1.15, "<= 1.15 x reference"});
-  rows.push_back({"windows_idle_cpu", "Windows/Wine: idle CPU, pointer still", "cpu_s/s", "%.4f",
-                  idle(w ? w->menuLoad : std::nullopt), idle(w ? w->referenceLoad : std::nullopt),
-                  Target::kRatioAtMost, 1.3, "<= 1.3 x reference"});
-  rows.push_back({"windows_peak_memory", "Windows/Wine: peak memory (VmHWM)", "MiB", "%.1f",
-                  peakMib(w ? w->menuLoad : std::nullopt),
-                  peakMib(w ? w->referenceLoad : std::nullopt), Target::kNone, 0, "reported"});
+Row RatioRow(const std::string& name, const std::string& label, const std::string& unit,
+             const char* format, double menu, double reference, double limit,
+             const std::string& versus) {
+  if (std::isnan(limit)) return {name, label, unit, format, menu, reference, Target::kNone, 0, "reported"};
+  return {name,  label, unit, format, menu, reference, Target::kRatioAtMost, limit,
+          Format("<= %.2f", limit, "") + " x " + versus};
 }
 
-std::vector<Row> Rows(const Figures& f) {
-  const auto load = [](const std::optional<LoadFigures>& l, double LoadFigures::*field) {
-    return l ? (*l).*field : NAN;
-  };
-  const auto peakMib = [](const std::optional<LoadFigures>& l) {
-    return l ? static_cast<double>(l->peakKb) / 1024 : NAN;
-  };
+double PeakMib(const std::optional<LoadFigures>& l) {
+  return l ? static_cast<double>(l->peakKb) / 1024 : NAN;
+}
+
+double LoadField(const std::optional<LoadFigures>& l, double LoadFigures::*field) {
+  return l ? (*l).*field : NAN;
+}
+
+// One back end's rows, under a heading that says who gets it.
+struct Section {
+  std::string heading;
+  std::string shortName;  // the summary's
+  std::string prefix;  // of its rows' names
   std::vector<Row> rows;
+};
+
+// Whether the traced menu drew with the back end it was given; unknown
+// (not asked for, or it said nothing) counts as no contradiction.
+bool DrewWithItsBackEnd(const MenuFigures& m) {
+  return m.drawnWith.empty() || m.drawnWith == m.backEnd.name;
+}
+
+Section LinuxSection(const Figures& f, const MenuFigures& m) {
+  const BackEndTargets& t = m.backEnd.targets;
+  Section section{"Linux, " + m.backEnd.name + " (" + m.backEnd.who + ")",
+                  "Linux " + m.backEnd.name, m.backEnd.name + "_", {}};
+  if (!m.drawnWith.empty()) section.heading += "; the traced run drew with " + m.drawnWith;
+  std::vector<Row>& rows = section.rows;
   if (f.runs > 0) {
-    rows.push_back({"time_to_first_frame", "time to first frame, median of " + std::to_string(f.runs),
-                    "ms", "%.1f", Median(f.ttffMenu), Median(f.ttffReference),
-                    Target::kRatioAtMost, 1.10, "<= 1.10 x reference"});
+    rows.push_back(RatioRow("time_to_first_frame", "time to first frame, median of " + std::to_string(f.runs),
+                            "ms", "%.1f", Median(m.ttff), Median(f.ttffReference), t.firstFrame,
+                            "reference"));
   }
   if (f.loadAsked) {
-    rows.push_back({"idle_cpu", "idle CPU, pointer still", "cpu_s/s", "%.4f",
-                    load(f.menuLoad, &LoadFigures::idleCpu),
-                    load(f.referenceLoad, &LoadFigures::idleCpu), Target::kRatioAtMost, 1.3,
-                    "<= 1.3 x reference"});
-    rows.push_back({"moving_cpu", "CPU, pointer moving (vs presenting ref)", "cpu_s/s", "%.4f",
-                    load(f.menuLoad, &LoadFigures::movingCpu),
-                    load(f.presentingLoad, &LoadFigures::movingCpu), Target::kRatioAtMost, 2,
-                    "<= 2 x presenting ref"});
-    rows.push_back({"moving_cpu_vs_idle_reference", "CPU, pointer moving (vs idle ref)", "cpu_s/s",
-                    "%.4f", load(f.menuLoad, &LoadFigures::movingCpu),
-                    load(f.referenceLoad, &LoadFigures::movingCpu), Target::kNone, 0, "reported"});
-    rows.push_back({"peak_memory", "peak memory (VmHWM)", "MiB", "%.1f", peakMib(f.menuLoad),
-                    peakMib(f.referenceLoad), Target::kRatioAtMost, 1.10, "<= 1.10 x reference"});
+    rows.push_back(RatioRow("idle_cpu", "idle CPU, pointer still", "cpu_s/s", "%.4f",
+                            LoadField(m.load, &LoadFigures::idleCpu),
+                            LoadField(f.referenceLoad, &LoadFigures::idleCpu), t.idleCpu, "reference"));
+    rows.push_back(RatioRow("moving_cpu", "CPU, pointer moving (vs presenting ref)", "cpu_s/s", "%.4f",
+                            LoadField(m.load, &LoadFigures::movingCpu),
+                            LoadField(f.presentingLoad, &LoadFigures::movingCpu), t.movingCpu,
+                            "presenting ref"));
+    rows.push_back(RatioRow("moving_cpu_vs_idle_reference", "CPU, pointer moving (vs idle ref)",
+                            "cpu_s/s", "%.4f", LoadField(m.load, &LoadFigures::movingCpu),
+                            LoadField(f.referenceLoad, &LoadFigures::movingCpu), NAN, ""));
+    rows.push_back(RatioRow("peak_memory", "peak memory (VmHWM)", "MiB", "%.1f", PeakMib(m.load),
+                            PeakMib(f.referenceLoad), t.peakMemory, "reference"));
   }
   if (f.pacingAsked) {
     rows.push_back({"frame_pacing_within_1ms", "frame pacing, intervals within +-1 ms", "%", "%.2f",
-                    f.pacing ? f.pacing->withinPercent : NAN,
+                    m.pacing ? m.pacing->withinPercent : NAN,
                     f.referencePacing ? f.referencePacing->withinPercent : NAN, Target::kAtLeast, 99,
                     ">= 99 %"});
   }
   if (f.panelClicks > 0) {
     rows.push_back({"click_to_panel_median", "click to panel, median", "ms", "%.1f",
-                    Median(f.panel), NAN, Target::kNone, 0, "reported"});
+                    Median(m.panel), NAN, Target::kNone, 0, "reported"});
     rows.push_back({"click_to_panel_p95", "click to panel, p95", "ms", "%.1f",
-                    Percentile(f.panel, 95), NAN, Target::kAtMost, 2 * kFrameMs, "<= 34 ms"});
+                    Percentile(m.panel, 95), NAN, Target::kAtMost, 2 * kFrameMs, "<= 34 ms"});
   }
   if (f.gameRuns > 0) {
-    rows.push_back({"click_to_game_median", "click to game, median", "ms", "%.1f", Median(f.game),
+    rows.push_back({"click_to_game_median", "click to game, median", "ms", "%.1f", Median(m.game),
                     NAN, Target::kAtMost, kLaunchWaitMs + 3 * kFrameMs, "<= 851 ms"});
-    rows.push_back({"click_to_game_max", "click to game, max", "ms", "%.1f", Max(f.game), NAN,
+    rows.push_back({"click_to_game_max", "click to game, max", "ms", "%.1f", Max(m.game), NAN,
                     Target::kNone, 0, "reported"});
   }
-  if (f.windowsAsked) AddWindowsRows(f.windows, rows);
-  return rows;
+  return section;
 }
 
-void PrintTable(const Figures& f, const std::vector<Row>& rows) {
-  std::printf("\nPocket Pastimes bench: Xvfb %s 1024x768x24, Mesa llvmpipe; load average %.2f before, %.2f after\n\n",
-              f.display.c_str(), f.loadBefore, f.loadAfter);
-  std::printf("%-40s %14s %14s %7s  %-20s %s\n", "figure", "menu", "reference", "ratio", "target",
-              "result");
-  for (const Row& row : rows) {
-    const std::string ratio = std::isnan(row.reference) ? "-" : Format("%.2f", row.Ratio(), "");
-    std::printf("%-40s %14s %14s %7s  %-20s %s\n", row.label.c_str(),
+// The Windows builds under Wine, against the Windows reference.
+Section WindowsSection(const WindowsFigures& w, const WindowsMenuFigures& m) {
+  const BackEndTargets& t = m.backEnd.targets;
+  Section section{"Windows under Wine, " + m.backEnd.name + " (" + m.backEnd.who + ")",
+                  "Windows/Wine " + m.backEnd.name, "windows_" + m.backEnd.name + "_", {}};
+  section.rows.push_back(RatioRow("time_to_first_frame",
+                                  "time to first frame, median of " + std::to_string(w.runs), "ms",
+                                  "%.1f", Median(m.ttff), Median(w.ttffReference), t.firstFrame,
+                                  "reference"));
+  section.rows.push_back(RatioRow("idle_cpu", "idle CPU, pointer still", "cpu_s/s", "%.4f",
+                                  LoadField(m.load, &LoadFigures::idleCpu),
+                                  LoadField(w.referenceLoad, &LoadFigures::idleCpu), t.idleCpu,
+                                  "reference"));
+  section.rows.push_back(RatioRow("peak_memory", "peak memory (VmHWM)", "MiB", "%.1f",
+                                  PeakMib(m.load), PeakMib(w.referenceLoad), t.peakMemory,
+                                  "reference"));
+  return section;
+}
+
+std::vector<Section> Sections(const Figures& f) {
+  std::vector<Section> sections;
+  for (const MenuFigures& menu : f.menus) sections.push_back(LinuxSection(f, menu));
+  if (f.windowsAsked) {
+    if (f.windows) {
+      for (const WindowsMenuFigures& menu : f.windows->menus)
+        sections.push_back(WindowsSection(*f.windows, menu));
+    } else {
+      // Wine could not be set up: every figure shows as not measured.
+      for (const BackEnd& backEnd : WindowsBackEnds())
+        sections.push_back(WindowsSection({}, {backEnd, {}, std::nullopt}));
+    }
+  }
+  return sections;
+}
+
+std::string RatioText(const Row& row) {
+  return std::isnan(row.reference) ? "-" : Format("%.2f", row.Ratio(), "");
+}
+
+void PrintRows(const Section& section) {
+  if (section.rows.empty()) return;
+  std::printf("%s\n", section.heading.c_str());
+  for (const Row& row : section.rows) {
+    std::printf("  %-40s %15s %15s %7s  %-24s %s\n", row.label.c_str(),
                 Format(row.format, row.menu, row.unit).c_str(),
-                Format(row.format, row.reference, row.unit).c_str(), ratio.c_str(),
+                Format(row.format, row.reference, row.unit).c_str(), RatioText(row).c_str(),
                 row.targetText.c_str(), row.Verdict().c_str());
   }
-  std::printf("\nnotes:\n");
-  if (f.runs > 0) {
-    std::printf("  time to first frame, min..max: menu %.1f..%.1f ms, reference %.1f..%.1f ms (%zu and %zu runs)\n",
-                Min(f.ttffMenu), Max(f.ttffMenu), Min(f.ttffReference), Max(f.ttffReference),
-                f.ttffMenu.size(), f.ttffReference.size());
+  std::printf("\n");
+}
+
+// The four ratios the back ends are judged by, one line per back end.
+void PrintSummary(const std::vector<Section>& sections) {
+  static constexpr const char* kColumns[] = {"time_to_first_frame", "idle_cpu", "moving_cpu",
+                                             "peak_memory"};
+  std::printf("%-34s %-20s %-20s %-20s %-20s\n", "ratio to the reference (target)", "first frame",
+              "idle CPU", "moving pointer", "peak memory");
+  for (const Section& section : sections) {
+    if (section.rows.empty()) continue;
+    std::printf("%-34s", section.shortName.c_str());
+    for (const char* column : kColumns) {
+      const auto row = std::find_if(section.rows.begin(), section.rows.end(),
+                                    [&](const Row& r) { return r.name == column; });
+      std::string cell = "-";
+      if (row != section.rows.end()) {
+        cell = RatioText(*row);
+        if (row->target == Target::kRatioAtMost) cell += Format(" (%.2f)", row->limit, "");
+        cell += ' ';
+        cell += row->Verdict();
+      }
+      std::printf(" %-20s", cell.c_str());
+    }
+    std::printf("\n");
   }
-  if (f.menuLoad && f.referenceLoad) {
-    std::printf("  X server CPU meanwhile (cpu_s/s): idle menu %.4f, reference %.4f; moving menu %.4f, reference %.4f\n",
-                f.menuLoad->idleServer, f.referenceLoad->idleServer, f.menuLoad->movingServer,
-                f.referenceLoad->movingServer);
+  std::printf("\n");
+}
+
+void PrintNotes(const Figures& f) {
+  std::printf("notes:\n");
+  if (f.runs > 0) {
+    std::printf("  time to first frame, min..max: reference %.1f..%.1f ms (%zu runs)",
+                Min(f.ttffReference), Max(f.ttffReference), f.ttffReference.size());
+    for (const MenuFigures& m : f.menus)
+      std::printf("; %s %.1f..%.1f ms (%zu runs)", m.backEnd.name.c_str(), Min(m.ttff), Max(m.ttff),
+                  m.ttff.size());
+    std::printf("\n");
+  }
+  for (const MenuFigures& m : f.menus) {
+    if (m.load && f.referenceLoad) {
+      std::printf("  X server CPU meanwhile (cpu_s/s), %s: idle menu %.4f, reference %.4f; moving menu %.4f, reference %.4f\n",
+                  m.backEnd.name.c_str(), m.load->idleServer, f.referenceLoad->idleServer,
+                  m.load->movingServer, f.referenceLoad->movingServer);
+    }
+    if (m.pacing) {
+      std::printf("  frame pacing, %s: %d intervals, mean %.3f ms, max %.2f ms, %d late by more than 1 ms\n",
+                  m.backEnd.name.c_str(), m.pacing->intervals, m.pacing->meanMs, m.pacing->maxMs,
+                  m.pacing->late);
+    }
+    if (f.panelClicks > 0) {
+      std::printf("  click to panel, %s: %zu of %d clicks brought their panel, min %.1f ms, max %.1f ms\n",
+                  m.backEnd.name.c_str(), m.panel.size(), f.panelClicks, Min(m.panel), Max(m.panel));
+    }
+    if (f.gameRuns > 0) {
+      std::printf("  click to game, %s: %zu of %d launches started the probe game, min %.1f ms; 800 ms of it is the menu's wait\n",
+                  m.backEnd.name.c_str(), m.game.size(), f.gameRuns, Min(m.game));
+    }
+    if (!DrewWithItsBackEnd(m)) {
+      std::printf("  %s: the traced menu drew with %s instead; its figures are not this back end's\n",
+                  m.backEnd.name.c_str(), m.drawnWith.c_str());
+    }
   }
   if (f.presentingLoad) {
     std::printf("  presenting reference (clear, pointer pixel, present each pass), cpu_s/s: idle %.4f, moving %.4f; X server moving %.4f\n",
@@ -171,38 +266,44 @@ void PrintTable(const Figures& f, const std::vector<Row>& rows) {
                 f.referencePacing->intervals, f.referencePacing->meanMs, f.referencePacing->maxMs,
                 f.referencePacing->late);
   }
-  if (f.pacing) {
-    std::printf("  frame pacing: %d intervals, mean %.3f ms, max %.2f ms, %d late by more than 1 ms\n",
-                f.pacing->intervals, f.pacing->meanMs, f.pacing->maxMs, f.pacing->late);
-  }
-  if (f.panelClicks > 0) {
-    std::printf("  click to panel: %zu of %d clicks brought their panel, min %.1f ms, max %.1f ms\n",
-                f.panel.size(), f.panelClicks, Min(f.panel), Max(f.panel));
-  }
-  if (f.gameRuns > 0) {
-    std::printf("  click to game: %zu of %d launches started the probe game, min %.1f ms; 800 ms of it is the menu's wait\n",
-                f.game.size(), f.gameRuns, Min(f.game));
-  }
   if (f.windows) {
-    std::printf("  Windows/Wine time to first frame, min..max: menu %.1f..%.1f ms, reference %.1f..%.1f ms\n",
-                Min(f.windows->ttffMenu), Max(f.windows->ttffMenu), Min(f.windows->ttffReference),
-                Max(f.windows->ttffReference));
+    std::printf("  Windows/Wine time to first frame, min..max: reference %.1f..%.1f ms",
+                Min(f.windows->ttffReference), Max(f.windows->ttffReference));
+    for (const WindowsMenuFigures& m : f.windows->menus)
+      std::printf("; %s %.1f..%.1f ms", m.backEnd.name.c_str(), Min(m.ttff), Max(m.ttff));
+    std::printf("\n");
   }
   std::printf("\n");
 }
 
-void PrintLines(const Figures& f, const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    if (std::isnan(row.menu)) continue;
-    std::printf("bench: %s %.4f %s\n", row.name.c_str(), row.menu, row.unit.c_str());
-    if (std::isnan(row.reference)) continue;
-    std::printf("bench: %s_reference %.4f %s\n", row.name.c_str(), row.reference, row.unit.c_str());
-    std::printf("bench: %s_ratio %.4f\n", row.name.c_str(), row.Ratio());
+void PrintTable(const Figures& f, const std::vector<Section>& sections) {
+  std::printf("\nPocket Pastimes bench: Xvfb %s 1024x768x24, Mesa llvmpipe; load average %.2f before, %.2f after\n\n",
+              f.display.c_str(), f.loadBefore, f.loadAfter);
+  std::printf("  %-40s %15s %15s %7s  %-24s %s\n", "figure", "menu", "reference", "ratio", "target",
+              "result");
+  for (const Section& section : sections) PrintRows(section);
+  PrintSummary(sections);
+  PrintNotes(f);
+}
+
+void PrintLines(const Figures& f, const std::vector<Section>& sections) {
+  for (const Section& section : sections) {
+    for (const Row& row : section.rows) {
+      if (std::isnan(row.menu)) continue;
+      const std::string name = section.prefix + row.name;
+      std::printf("bench: %s %.4f %s\n", name.c_str(), row.menu, row.unit.c_str());
+      if (std::isnan(row.reference)) continue;
+      std::printf("bench: %s_reference %.4f %s\n", name.c_str(), row.reference, row.unit.c_str());
+      std::printf("bench: %s_ratio %.4f\n", name.c_str(), row.Ratio());
+    }
   }
-  if (f.menuLoad && f.referenceLoad) {
-    std::printf("bench: idle_cpu_xserver %.4f cpu_s/s\n", f.menuLoad->idleServer);
+  for (const MenuFigures& m : f.menus) {
+    if (!m.load) continue;
+    std::printf("bench: %s_idle_cpu_xserver %.4f cpu_s/s\n", m.backEnd.name.c_str(), m.load->idleServer);
+    std::printf("bench: %s_moving_cpu_xserver %.4f cpu_s/s\n", m.backEnd.name.c_str(), m.load->movingServer);
+  }
+  if (f.referenceLoad) {
     std::printf("bench: idle_cpu_xserver_reference %.4f cpu_s/s\n", f.referenceLoad->idleServer);
-    std::printf("bench: moving_cpu_xserver %.4f cpu_s/s\n", f.menuLoad->movingServer);
     std::printf("bench: moving_cpu_xserver_reference %.4f cpu_s/s\n", f.referenceLoad->movingServer);
   }
 }
@@ -210,11 +311,15 @@ void PrintLines(const Figures& f, const std::vector<Row>& rows) {
 }  // namespace
 
 bool PrintReport(const Figures& figures) {
-  const std::vector<Row> rows = Rows(figures);
-  PrintTable(figures, rows);
-  PrintLines(figures, rows);
+  const std::vector<Section> sections = Sections(figures);
+  PrintTable(figures, sections);
+  PrintLines(figures, sections);
   std::fflush(stdout);
-  return std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.Measured(); });
+  const bool drewWithEach = std::all_of(figures.menus.begin(), figures.menus.end(), DrewWithItsBackEnd);
+  return drewWithEach && std::all_of(sections.begin(), sections.end(), [](const Section& section) {
+           return std::all_of(section.rows.begin(), section.rows.end(),
+                              [](const Row& row) { return row.Measured(); });
+         });
 }
 
 }  // namespace bench

@@ -59,6 +59,7 @@ void Progress(const char* what) {
 
 std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, const Xvfb& x,
                                                     const Scene& scene, const fs::path& work,
+                                                    const std::vector<BackEnd>& backEnds,
                                                     int runs, double seconds) {
   const fs::path program = work / "program-windows";
   if (!StageWindowsProgram(build, program)) return std::nullopt;
@@ -68,19 +69,29 @@ std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, c
   Progress("making a Wine prefix");
   if (!wine.Run({"wineboot", "-i"}) || !wine.Run({"wineserver", "-p"})) return std::nullopt;
   const KeptServer server{wine};
-  const Launch menu = wine.Start({WindowsPath(program / "pocket-pastimes.exe")}, work / "menu-windows.log");
   const Launch reference = wine.Start(
       {WindowsPath(program / "bench-reference.exe"), WindowsPath(program / "menu/splash1.png")},
       work / "reference-windows.log");
+  // The reference last: the launches' order is the figures' order.
+  std::vector<Launch> launches;
+  for (const BackEnd& backEnd : backEnds) {
+    launches.push_back(WithEnv(wine.Start({WindowsPath(program / "pocket-pastimes.exe")},
+                                          work / ("menu-windows-" + backEnd.name + ".log")),
+                               backEnd.env));
+  }
+  launches.push_back(reference);
   WindowsFigures figures;
   Progress("time to first frame");
-  AlternateTimeToFirstFrame(x, menu, reference, scene, runs, figures.ttffMenu,
-                            figures.ttffReference);
+  std::vector<std::vector<double>> times = AlternateTimeToFirstFrame(x, launches, scene, runs);
   figures.runs = runs;
+  figures.ttffReference = std::move(times.back());
   Progress("CPU and memory: reference");
   figures.referenceLoad = MeasureLoad(x, reference, scene, seconds);
-  Progress("CPU and memory: menu");
-  figures.menuLoad = MeasureLoad(x, menu, scene, seconds);
+  for (std::size_t i = 0; i < backEnds.size(); ++i) {
+    Progress(("CPU and memory: menu, " + backEnds[i].name).c_str());
+    figures.menus.push_back(
+        {backEnds[i], std::move(times[i]), MeasureLoad(x, launches[i], scene, seconds)});
+  }
   return figures;
 }
 
