@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,11 +20,10 @@
 #include "platform/backend/picture_data.h"
 #include "platform/core/damage_target.h"
 #include "platform/core/gamepad.h"
-#include "platform/core/renderer_choice.h"
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/gamepads_sdl.h"
-#include "platform/sdl/gpu_probe.h"
+#include "platform/sdl/renderer_start.h"
 #include "platform/sdl/sdl_draw_target.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/test_switches.h"
@@ -42,9 +39,7 @@ struct WindowState {
   std::unique_ptr<SdlDrawTarget> renderer;
   // SDL's renderers in the order they are tried, the one drawing now among
   // them, and what each one tried before said when it could not draw.
-  std::vector<std::string> renderers;
-  std::size_t rendererAt = 0;
-  std::string triedRenderers;
+  RendererStart rendererStart;
   // In front of the renderer: only what changed reaches it.
   std::unique_ptr<DamageTarget> damage;
   // The drawing area's size, and the whole scale of the monitor the window
@@ -162,75 +157,26 @@ void FollowWindowSize() {
   window.damage->ForgetScreen();
 }
 
-// Whether an OpenGL back end just made draws on the CPU after all (a
-// machine whose server offers direct rendering, but no GPU driver): its
-// renderer string says so, read from the context the renderer made current.
-bool DrawsOnTheCpu(const SdlDrawTarget& target) {
-  if (!IsOpenGlRenderer(target.Name())) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  return name && NamesCpuRasteriser(reinterpret_cast<const char*>(name));
-}
-
-// The renderers to try, first that works: SDL's own setting first when a
-// user gave it; a GPU known to be a CPU rasteriser after the software path.
-std::vector<std::string> RenderersToTry() {
-  const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  const RendererSystem system =
-      std::strcmp(SDL_GetPlatform(), "Windows") == 0 ? RendererSystem::kWindows
-                                                     : RendererSystem::kOther;
-  return RendererOrder(system, requested ? requested : "",
-                       GpuKnownToBeCpuRasteriser(window.window));
-}
-
-// The next renderer in the order that makes its frame, from rendererAt on.
-// An OpenGL one found to draw on the CPU, and not asked for by name, is
-// tried again after the software path. Ends the program, naming what was
-// tried, when none can draw.
+// The next renderer that can draw, at the window's frame for the largest
+// side it draws into. Ends the program, naming what was tried, when none can.
 void StartNextRenderer() {
   window.renderer.reset();
-  const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  for (; window.rendererAt < window.renderers.size(); ++window.rendererAt) {
-    const std::string name = window.renderers[window.rendererAt];
-    std::string why;
-    window.largestFrameSide = std::numeric_limits<int>::max();
-    auto target = SdlDrawTarget::Make(window.window, name, window.areaWidth, window.areaHeight,
-                                      MeasureFrame(), why);
-    if (TakeRendererError(window.window)) {
-      target.reset();
-      why = "the X server refused its OpenGL context";
-    }
-    if (!target) {
-      window.triedRenderers += (window.triedRenderers.empty() ? "" : "; ") + name + ": " + why;
-      continue;
-    }
-    const auto software = std::find(window.renderers.begin() + window.rendererAt,
-                                    window.renderers.end(), kSoftwareRenderer);
-    if (software != window.renderers.end() && !(requested && name == requested) &&
-        DrawsOnTheCpu(*target)) {
-      target.reset();
-      window.renderers.insert(software + 1, name);
-      continue;
-    }
-    window.largestFrameSide = target->LargestFrameSide();
-    target->SetFrame(MeasureFrame());
-    window.renderer = std::move(target);
-    if (Switches().announceRenderer)
-      std::fprintf(stderr, "pocket-pastimes: drawing with %s\n", name.c_str());
-    return;
-  }
-  FailStartup("no way to draw in the window (tried " + window.triedRenderers + ")");
+  window.renderer = StartRenderer(window.window, window.rendererStart, window.areaWidth,
+                                  window.areaHeight, [](int largestSide) {
+                                    window.largestFrameSide = largestSide;
+                                    return MeasureFrame();
+                                  });
+  if (!window.renderer)
+    FailStartup("no way to draw in the window (tried " + window.rendererStart.tried + ")");
 }
 
 // A renderer that failed part-way gives way to the next; the frame it was
 // drawing was not shown, and the next one draws the frame whole.
 void FollowRenderer(const WindowState::Changes& changes) {
   if (window.renderer->Broken()) {
-    window.triedRenderers += (window.triedRenderers.empty() ? "" : "; ") +
-                             window.renderer->Name() + ": failed while drawing";
-    ++window.rendererAt;
+    window.rendererStart.tried += (window.rendererStart.tried.empty() ? "" : "; ") +
+                                  window.renderer->Name() + ": failed while drawing";
+    ++window.rendererStart.at;
     StartNextRenderer();
     window.damage->SetInner(*window.renderer);
     // An OpenGL renderer makes SDL create the system's window again, without
@@ -361,9 +307,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   // Before anything is set on the window system's own window: an OpenGL
   // renderer makes SDL create that window again.
   PassOverResizeRaces(window.window);
-  window.renderers = RenderersToTry();
-  window.rendererAt = 0;
-  window.triedRenderers.clear();
+  window.rendererStart = NewRendererStart(window.window);
   StartNextRenderer();
   SetWindowIcon(window.window);
   OfferWindowFunctions(window.window, false);

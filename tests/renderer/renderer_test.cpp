@@ -14,6 +14,7 @@
 
 #include "platform/backend/font_data.h"
 #include "platform/backend/picture_data.h"
+#include "platform/sdl/renderer_start.h"
 #include "platform/sdl/sdl_draw_target.h"
 
 namespace platform {
@@ -86,6 +87,22 @@ class RenderWindow {
   SDL_Window* window_ = nullptr;
   std::string why_;
   std::unique_ptr<SdlDrawTarget> target_;
+};
+
+// SDL's offscreen driver, with the window surface the software path draws
+// into being SDL's plain one.
+void StartOffscreenVideo() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+class RendererStartTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    StartOffscreenVideo();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
 };
 
 class RendererTest : public ::testing::TestWithParam<const char*> {
@@ -216,6 +233,39 @@ TEST_P(RendererTest, FontOutlivingItsRendererIsDrawnByTheNext) {
   auto second = OpenWindow();
   ASSERT_TRUE(second->ok());
   EXPECT_TRUE(StemLit(*second));
+}
+
+// SDL's setting is tried alone first, so the system is asked nothing more
+// when it draws; one SDL cannot make gives way to the system's whole order,
+// and what it said is kept for the start-up failure. (OpenGL here is Mesa's
+// on the CPU, through EGL: it gives way to the software path.)
+TEST_F(RendererStartTest, SdlsSettingFirstThenTheSystemsOrder) {
+  struct Case {
+    const char* requested;
+    bool orderComplete;
+    const char* tried;
+  };
+  for (const Case& c :
+       {Case{"software", false, ""},
+        Case{"no-such-renderer", true,
+             "no-such-renderer: SDL has no no-such-renderer renderer; opengl: draws on the CPU; "
+             "opengles2: draws on the CPU"}}) {
+    SCOPED_TRACE(c.requested);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.requested);
+    SDL_Window* window = SDL_CreateWindow("start test", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    RendererStart start = NewRendererStart(window);
+    auto target = StartRenderer(window, start, kSide, kSide, [](int) {
+      return FrameGeometry{kSide, kSide, 0, 0, kSide, kSide};
+    });
+    ASSERT_NE(target, nullptr) << start.tried;
+    EXPECT_EQ(target->Name(), "software");
+    EXPECT_EQ(start.orderComplete, c.orderComplete);
+    EXPECT_EQ(start.tried, c.tried);
+    target.reset();
+    SDL_DestroyWindow(window);
+  }
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, RendererTest, ::testing::Values("software", "opengl"),

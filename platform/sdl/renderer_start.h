@@ -1,0 +1,39 @@
+// Which of SDL's renderers draws the window: the first in the order of
+// renderer_choice.h that makes its frame, and the next one when the one
+// drawing fails. Nothing here draws; the window owns what it makes.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/screen_scale.h"
+#include "platform/sdl/sdl_draw_target.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+// The renderers tried and to come, for one window.
+struct RendererStart {
+  std::vector<std::string> order;
+  std::size_t at = 0;          // the one drawing, or the next to try
+  bool orderComplete = false;  // the system's whole order is in `order`
+  std::string tried;           // each one that could not draw, and why
+};
+
+// A fresh start: SDL's setting SDL_RENDER_DRIVER alone when a user gave it,
+// else the system's whole order.
+RendererStart NewRendererStart(SDL_Window* window);
+
+// Makes the renderer at start.at, or the next that can draw; `frame` gives
+// the frame for the largest side a renderer draws into. The whole order is
+// added behind SDL's setting once that cannot draw. Null when none can
+// (start.tried then names each).
+std::unique_ptr<SdlDrawTarget> StartRenderer(
+    SDL_Window* window, RendererStart& start, int areaWidth, int areaHeight,
+    const std::function<FrameGeometry(int largestSide)>& frame);
+
+}  // namespace platform
