@@ -26,6 +26,13 @@ bool IsDisplayDriver(const char* driver);
 // a repaint); returns at once when something already waits.
 void WaitForWindowEvents(SDL_Window* window);
 
+// Has the window system take the window's surface, as just updated, to the
+// screen now rather than when the program next reads its messages (Wine
+// copies a window's GDI surface to X only then, and the menu may sleep or
+// end right after a frame it must show). Nothing on X, which shows a
+// shared-memory put at once.
+void ShowWindowSurfaceNow(SDL_Window* window);
+
 // The desktop's density in dots per inch (X: Xft.dpi from the server's
 // resource database, on the window's own connection; Windows: the monitor's
 // DPI); nothing when the system does not tell or the value is not a number.

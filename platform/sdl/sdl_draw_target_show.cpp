@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/sdl_draw_target.h"
 
 namespace platform {
@@ -35,6 +36,7 @@ std::vector<SDL_Rect> SdlDrawTarget::WindowRectsOf(std::span<const PixelRect> re
 void SdlDrawTarget::ShowWhole() {
   if (Software()) {
     if (SDL_UpdateWindowSurface(window_) != 0) surfaceLost_ = true;
+    ShowWindowSurfaceNow(window_);
     return;
   }
   SDL_Renderer* renderer = renderer_.get();
@@ -58,6 +60,7 @@ void SdlDrawTarget::ShowParts(std::span<const PixelRect> rects) {
   }
   if (SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) != 0)
     surfaceLost_ = true;
+  ShowWindowSurfaceNow(window_);
 }
 
 void SdlDrawTarget::Present() {

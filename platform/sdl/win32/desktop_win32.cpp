@@ -17,6 +17,10 @@ bool IsDisplayDriver(const char* driver) { return driver && std::strcmp(driver, 
 
 void WaitForWindowEvents(SDL_Window* /*window*/) { SDL_WaitEvent(nullptr); }
 
+// Reading the messages is what has Wine copy the surface; the events it
+// queues wait in SDL's queue for the frame's own read.
+void ShowWindowSurfaceNow(SDL_Window* /*window*/) { SDL_PumpEvents(); }
+
 // The monitor the window is on, at the density the desktop is set to (the
 // program asks SDL to be aware of each monitor's density).
 std::optional<double> DesktopDpi(SDL_Window* window) {

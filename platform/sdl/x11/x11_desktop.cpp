@@ -161,6 +161,8 @@ bool IsDisplayDriver(const char* driver) {
 // event read off that connection while waiting for a reply no longer makes
 // it readable, and SDL only looks at Xlib's own queue: XPending gathers such
 // events first, and nothing sleeps while one waits.
+void ShowWindowSurfaceNow(SDL_Window* /*window*/) {}
+
 void WaitForWindowEvents(SDL_Window* window) {
   if (const std::optional<X11Handles> x11 = X11WindowOf(window)) {
     Display* display = x11->display;

@@ -116,15 +116,9 @@ TEST_P(WindowsLaunchTest, StartsTheGameInItsFolderAndTheMenuEndsWithZeroWhileItR
       << "the game did not run on to its own end after the menu's";
 }
 
-// Not yet on the software path without any GPU interface: there the menu's
-// window is gone before the waiting box shows, and the menu ends after the
-// game has (under Wine 8; being looked into).
-constexpr std::size_t kDrawingsThatLaunch = 2;
-
 INSTANTIATE_TEST_SUITE_P(Windows, WindowsLaunchTest,
                          ::testing::Combine(::testing::ValuesIn(kLaunches),
-                                            ::testing::ValuesIn(kWineDrawings,
-                                                                kWineDrawings + kDrawingsThatLaunch)),
+                                            ::testing::ValuesIn(kWineDrawings)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   DrawingName(std::get<1>(info.param));
