@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "measures.h"
+#include "platform/core/picture_files.h"
 #include "process.h"
 #include "report.h"
 #include "tests/support/process.h"
