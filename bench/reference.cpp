@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/pacing.h"
+#include "platform/core/picture_files.h"
 
 namespace {
 

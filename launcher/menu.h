@@ -1,6 +1,28 @@
 // The menu's record type and the globals that its parts share: the catalogue,
 // the selection and hover state, and the art and fonts loaded at start-up.
 // Everything here lives from start-up until the program ends.
+//
+// Kept on purpose, though each looks like a fault:
+// - The launch button is tested for a click 12 pixels below where it is
+//   drawn (centred on 240, 520 against its picture at 240, 508), while its
+//   hover tint follows the picture (input.cpp, screen.cpp).
+// - The share button is tested 8 pixels left of where it is drawn, with the
+//   full-size button picture although it is drawn at three quarters
+//   (screen.cpp).
+// - Every hit test stretches the button 1.2 times taller from its top edge,
+//   so it reaches below the picture; the list buttons are drawn only 1.14
+//   times taller (centred.cpp, screen.cpp).
+// - A click on a list or share button acts on what the last drawn screen
+//   found under the pointer, not where the pointer is at the click (only the
+//   launch button is tested at click time). A press that comes with the
+//   pointer somewhere the last frame did not draw it waits one frame for it.
+// - A click on nothing while a game is chosen clears the choice; a launch or
+//   share that succeeded ends the menu.
+// - The blurbs keep their doubled spaces around the capitalised phrases, and
+//   Harbour Pilot's first line its trailing space (catalogue.cpp).
+// - Positions are floored for drawing and truncated for the hit test, so a
+//   picture and its test area can lie a pixel apart (centred.cpp).
+// - Only button pixels with alpha 128 or more react to the pointer.
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,12 @@
-// What a font holds: antialiased coverage glyphs packed in one atlas, plus
-// the built-in 8 x 16 fallback, and the text layout over them. Pure FreeType
-// and arithmetic; the renderer uploads the atlas and keeps its texture.
+// What a font holds: antialiased coverage glyphs packed in one atlas, and
+// the texture number a renderer uploads the atlas under. The built-in
+// fallback and the text layout over the glyphs are core work:
+// platform/core/text_layout.h.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,48 +43,5 @@ struct FontData : std::enable_shared_from_this<FontData> {
   std::string sourcePath;
   mutable std::vector<std::pair<int, std::shared_ptr<const FontData>>> scaledTwins;
 };
-
-// Blocks until the worker has rendered every font PrefetchFonts queued so
-// far (tests use it to know that a load takes the worker's font).
-void WaitForFontPrefetches();
-
-// The built-in font: fixed 8 x 16 cells, advance 8, line height 16, codes
-// 32..127 and U+00A9, U+00D7. Built on first use and kept until the program
-// ends.
-const Font& FallbackFont();
-
-// The glyph for a code, or null when the font has none. The pointer lives as
-// long as the font.
-const Glyph* FindGlyph(const FontData& font, char32_t code);
-
-// The font's face rendered at `pixelSize` (the size a scaled window draws
-// its text at), loaded on first use and kept with the font; null for the
-// built-in font or when the face cannot be loaded again.
-const FontData* ScaledFont(const FontData& font, int pixelSize);
-
-// Sum of the whole-pixel advances of the text's glyphs (UTF-8 in); characters
-// without a glyph add nothing; no kerning.
-int MeasureText(const FontData& font, std::string_view utf8);
-
-// Calls visit(glyph, left, top) for every glyph of the text laid out from the
-// line box's top-left corner (x, y), unscaled; positions are in pixels.
-template <typename Visit>
-void LayOutText(const FontData& font, std::string_view utf8, Visit visit);
-
-// The glyph for the UTF-8 character at `index`, which moves past it (at
-// least one byte); null when the font has none. Malformed bytes read as
-// U+FFFD, one byte each.
-const Glyph* NextGlyph(const FontData& font, std::string_view utf8, std::size_t& index);
-
-template <typename Visit>
-void LayOutText(const FontData& font, std::string_view utf8, Visit visit) {
-  int pen = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const Glyph* glyph = NextGlyph(font, utf8, i);
-    if (!glyph) continue;
-    visit(*glyph, pen + glyph->left, glyph->top);
-    pen += glyph->advance;
-  }
-}
 
 }  // namespace platform

@@ -1,13 +1,11 @@
 // What a picture holds: decoded pixels kept on the CPU, where the pointer
 // test reads them, and the number under which a renderer keeps the texture
-// it mirrors them to the first time they are drawn. Decoding and masking are
-// pure; nothing here touches SDL or OpenGL.
+// it mirrors them to the first time they are drawn. What is done with them
+// (decoding, masking, the 2x twins) is core work: platform/core/picture_files.h.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -43,50 +41,5 @@ struct PictureData : std::enable_shared_from_this<PictureData> {
   mutable std::shared_ptr<const PictureData> sharp;
   mutable bool sharpLookedFor = false;
 };
-
-// Every pixel has alpha 255, or the picture was stored without alpha: drawn
-// at full alpha it hides what lies under it, so blending it changes nothing.
-bool AllOpaque(const Image& image);
-
-// Where the twice-as-large version of a menu picture lives: menu/2x/ and the
-// same path below menu/. Empty for a path outside menu/ (or already in 2x/).
-std::string SharpPicturePath(const std::string& path);
-
-// The picture at twice the width and height from SharpPicturePath, loaded
-// with the same flags on first use and kept with the picture; null when there
-// is none, it is broken or not exactly twice the size, or the picture's
-// pixels were written after loading.
-const PictureData* SharpPicture(const PictureData& picture);
-
-// Art is at most a few megapixels; these bounds only keep a hostile file
-// from making us allocate or work without end.
-constexpr std::uint32_t kMaxPictureSide = 16384;
-constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{64} << 20;
-
-// Why bytes gave no picture. kTooLarge carries the size the header claims.
-struct PngFault {
-  enum class Kind { kNone, kNotPng, kTruncated, kTooLarge, kDamaged };
-  Kind kind = Kind::kNone;
-  std::uint64_t width = 0;
-  std::uint64_t height = 0;
-};
-
-// Decodes a PNG held in memory: every colour type, palette and tRNS become
-// colour and alpha, 16-bit samples become 8-bit. Empty on any fault, with
-// the reason in *fault when it is given.
-std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, PngFault* fault = nullptr);
-
-// Reads and decodes a PNG file: empty when it is missing, not a regular
-// file, over 64 MiB or not a picture (DecodePng); then *why, when given,
-// says which in words that follow the path ("is missing", "is not a PNG",
-// "is too large: 16000 × 12000 pixels, over the limit ..."). Safe on any
-// thread.
-std::optional<Image> ReadPngFile(const std::string& path, std::string* why = nullptr);
-
-// The mask rule for a picture decoded without alpha: each pure black pixel
-// becomes transparent and takes the truncated average colour of its non-black
-// 3 x 3 neighbours (black when none); every other pixel becomes opaque.
-// Leaves a picture that has alpha untouched. Afterwards hasAlpha is true.
-void ApplyMask(Image& image);
 
 }  // namespace platform

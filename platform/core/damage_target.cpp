@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/backend/font_data.h"
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 
 namespace platform {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/backend/draw_target.h"
 #include "platform/core/overlap.h"
+#include "platform/core/text_layout.h"
 
 namespace platform {
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/core/text_layout.h"
 #include "platform/core/utf8.h"
 
 namespace platform {

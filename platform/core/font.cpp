@@ -2,7 +2,6 @@
 // once at load time into one coverage atlas, so drawing text never touches
 // FreeType. The face and the library are gone when LoadFont returns. Fonts
 // the start-up names are rendered ahead, on a worker thread.
-#include "platform/backend/font_data.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,6 +16,7 @@
 
 #include "platform/core/prefetcher.h"
 #include "platform/core/read_file.h"
+#include "platform/core/text_layout.h"
 #include "platform/core/utf8.h"
 
 namespace platform {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/backend/font_data.h"
 #include "platform/backend/picture_data.h"
 #include "platform/core/quad.h"
+#include "platform/core/text_layout.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 #include "platform/core/picture_prefetch.h"
 #include "platform/core/prefetcher.h"
 #include "platform/core/read_file.h"

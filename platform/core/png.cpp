@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 
 namespace platform {
 namespace {

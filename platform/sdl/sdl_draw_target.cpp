@@ -8,11 +8,11 @@
 #include <limits>
 #include <utility>
 
-#include "platform/backend/font_data.h"
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 #include "platform/core/quad.h"
 #include "platform/core/renderer_choice.h"
 #include "platform/core/resample.h"
+#include "platform/core/text_layout.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/backend/font_data.h"
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 #include "platform/sdl/test_switches.h"
 
 namespace platform {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/probe_menu.h"

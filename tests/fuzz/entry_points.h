@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend/font_data.h"
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
+#include "platform/core/text_layout.h"
 
 namespace fuzz {
 

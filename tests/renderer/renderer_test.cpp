@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "platform/backend/font_data.h"
 #include "platform/backend/picture_data.h"
+#include "platform/core/text_layout.h"
 #include "platform/sdl/renderer_start.h"
 #include "platform/sdl/sdl_draw_target.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "launcher/catalogue.h"
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <iterator>
 
 #include "platform/backend/font_data.h"
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 #include "png_encoder.h"
 
 namespace {

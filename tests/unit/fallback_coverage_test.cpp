@@ -5,7 +5,7 @@
 
 #include "launcher/catalogue.h"
 #include "menu_fixture.h"
-#include "platform/backend/font_data.h"
+#include "platform/core/text_layout.h"
 #include "platform/core/utf8.h"
 
 namespace testing_menu {

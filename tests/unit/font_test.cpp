@@ -1,6 +1,6 @@
 // Image fonts: metrics of the shipped menu font, the atlas, the fallback
 // font, layout, loading bad files and prefetched fonts.
-#include "platform/backend/font_data.h"
+#include "platform/core/text_layout.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -8,6 +8,7 @@
 #include "menu_fixture.h"
 #include "platform/core/damage_target.h"
 #include "platform/core/frame_diff.h"
+#include "platform/core/text_layout.h"
 
 namespace testing_menu {
 namespace {

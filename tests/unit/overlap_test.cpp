@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/core/overlap.h"
+#include "platform/core/picture_files.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 #include "png_encoder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/picture_data.h"
+#include "platform/core/picture_files.h"
 #include "platform/core/picture_prefetch.h"
 #include "png_encoder.h"
 

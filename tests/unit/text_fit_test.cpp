@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "platform/core/text_layout.h"
 
 namespace testing_menu {
 namespace {
