@@ -450,14 +450,19 @@ class OwnFailureBoxTest : public FaultsTest, public ::testing::WithParamInterfac
 
   // The program's own box for a missing picture, once it shows; 0 when it
   // does not.
+  // The box has the menu's title but not its shape: the menu's window (at
+  // any scale, and it may show for a moment before the failure) is 4:3.
+  bool IsOwnBox(Window window) const {
+    if (WindowTitle(display_, window) != kTitle) return false;
+    const Geometry geometry = ClientGeometry(display_, window);
+    return geometry.width * 3 != geometry.height * 4;
+  }
+
   Window StartAndAwaitOwnBox(Program*& program) {
     program = &StartProgram(FontlessOptions());
     return WaitForWindow(
         display_,
-        [&](Window window) {
-          return WindowTitle(display_, window) == kTitle &&
-                 ClientGeometry(display_, window).width != kWidth;
-        },
+        [&](Window window) { return IsOwnBox(window); },
         Ms(10000));
   }
 
@@ -473,10 +478,7 @@ TEST_P(OwnFailureBoxTest, ShowsTheFailureAndEndsWhenDismissed) {
   Program& program = StartProgram(FontlessOptions());
   const Window box = WaitForWindow(
       display_,
-      [&](Window window) {
-        return WindowTitle(display_, window) == kTitle &&
-               ClientGeometry(display_, window).width != kWidth;
-      },
+      [&](Window window) { return IsOwnBox(window); },
       Ms(10000));
   ASSERT_NE(box, 0u) << "no box of the program's own\n" << ProgramOutput();
   EXPECT_TRUE(WaitUntil([&] { return ShowsText(box); }, Ms(5000))) << "the box shows no text";
