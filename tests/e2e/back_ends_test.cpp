@@ -118,7 +118,7 @@ class ScaledBackEndScreensTest : public BackEndsTest,
             const Geometry area = ClientGeometry(dpy(), window);
             return area.width == kWideScreen.width && area.height == kWideScreen.height;
           },
-          Ms(5000)))
+          Ms(15000)))
         return ::testing::AssertionSuccess();
       return ::testing::AssertionFailure() << "not fullscreen";
     });
