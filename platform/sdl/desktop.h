@@ -1,9 +1,9 @@
-// What the window asks of the desktop beside SDL: whether a display can be
-// reached, the desktop's density, the window's size as the window system has
-// it, the window-manager functions the window offers, whether a window
-// manager runs, the pointer's place on the screen, waiting for the window's
-// events and a guard against one error of resizing. One file per system
-// (x11/, win32/) implements it; CMake picks the one.
+// What the window asks of the desktop beside SDL, in questions both systems
+// answer: whether a display can be reached, the desktop's density, the
+// window's size, its frame and place, whether it can go fullscreen, the
+// pointer, and waiting for the window's events. Below them, the hooks for
+// what only one system needs. One file per system (x11/, win32/) implements
+// it; CMake picks the one. X's own queries are in x11/x11_desktop.h.
 #pragma once
 
 #include <optional>
@@ -14,8 +14,9 @@ struct SDL_Window;
 
 namespace platform {
 
-// Why no display can be reached before SDL is even asked (X: neither
-// DISPLAY nor WAYLAND_DISPLAY is set), or null when one may be.
+// Why no display can be reached before SDL is even asked, or null when one
+// may be. X: neither DISPLAY nor WAYLAND_DISPLAY is set. Windows: always
+// null, as a program there always has its desktop.
 const char* NoDisplayReason();
 
 // Whether SDL's video driver of that name shows windows a person sees (not
@@ -26,42 +27,22 @@ bool IsDisplayDriver(const char* driver);
 // a repaint); returns at once when something already waits.
 void WaitForWindowEvents(SDL_Window* window);
 
-// Has the window system take the window's surface, as just updated, to the
-// screen now rather than when the program next reads its messages (Wine
-// copies a window's GDI surface to X only then, and the menu may sleep or
-// end right after a frame it must show). Nothing on X, which shows a
-// shared-memory put at once.
-void ShowWindowSurfaceNow(SDL_Window* window);
-
 // The desktop's density in dots per inch (X: Xft.dpi from the server's
 // resource database, on the window's own connection; Windows: the monitor's
 // DPI); nothing when the system does not tell or the value is not a number.
 std::optional<double> DesktopDpi(SDL_Window* window);
 
-// The window's size in pixels as the X server has it now (SDL's own idea
-// runs ahead of the window manager while fullscreen is entered or left);
-// false away from X or when the server cannot tell.
-bool ServerWindowSize(SDL_Window* window, int& width, int& height);
+// The window's size in pixels now, false when nothing tells one (a width or
+// height of 0). X: the size the server has, which SDL's own runs ahead of
+// while the window manager enters or leaves fullscreen, else SDL's (Wayland,
+// or the server cannot tell). Windows: SDL's, which is the system's own.
+bool WindowSizeInPixels(SDL_Window* window, int& width, int& height);
 
-// While the window manager resizes the window, a partial present can name
-// pixels beyond the back buffer the driver has yet to resize, which the X
-// server refuses with an error Xlib would end the program for. Such refusals
-// of a shared-memory image put are passed over: the frame after the resize
-// is shown whole. Any other X error goes to the handler there was before.
-// The same handler notes, rather than ending the program for, the error of
-// a GLX request: where no OpenGL driver can be loaded, Mesa falls back to
-// indirect rendering, which a server without it refuses, and SDL leaves
-// that error to Xlib's handler, which ends the program.
-void PassOverResizeRaces(SDL_Window* window);
-
-// Whether such a GLX error came since the last call (after the requests
-// sent so far were answered): the renderer being made cannot draw. False
-// away from X.
-bool TakeRendererError(SDL_Window* window);
-
-// Where the pointer lies in the window, as the server has it now; false away
-// from X, or when the pointer lies outside the window or on another screen.
-bool PointerInsideWindow(SDL_Window* window, int& x, int& y);
+// Whether asking for desktop fullscreen can be answered. X: a window
+// manager runs, for without one nobody makes the window fullscreen and SDL
+// would wait for an answer that never comes (true on Wayland). Windows:
+// always, the window system itself makes a window fullscreen.
+bool CanToggleFullscreen(SDL_Window* window);
 
 // What the window manager will add around the window, asked before it is
 // first shown (X: _NET_REQUEST_FRAME_EXTENTS, waited for a moment where the
@@ -75,23 +56,58 @@ WindowBorders FrameBorders(SDL_Window* window);
 // Windows places the inside.)
 void PlaceHiddenWindow(SDL_Window* window, int x, int y, const WindowBorders& borders);
 
-// Asks the window manager to offer only moving, minimising and closing the
-// window (no resizing, no maximising), or, while fullscreen is asked for,
-// every function: a manager may refuse fullscreen to a window it may not
-// resize. Decorations stay as the manager draws them.
-void OfferWindowFunctions(SDL_Window* window, bool fullscreen);
+// Where the pointer lies in the window, in window pixels, as the system has
+// it now (X: the server's; Windows: SDL's pointer on the screen less the
+// window's place); false when the pointer lies outside the window, on
+// another screen, or the system cannot tell (X: not an X window).
+bool PointerInsideWindow(SDL_Window* window, int& x, int& y);
 
-// Whether a window manager runs: the root names a check window that names
-// itself (_NET_SUPPORTING_WM_CHECK, as managers following the EWMH set it).
-// True away from X, where the window system itself answers for fullscreen.
-bool WindowManagerRuns(SDL_Window* window);
-
-// Where the pointer lies on the screen the window is on, as the server has
-// it now; false away from X or when the server cannot tell.
+// Where the pointer lies on the screen the window is on, in screen pixels,
+// as the system has it now; false when it cannot tell (X: not an X window,
+// or the server does not answer; Windows: always true).
 bool PointerOnScreen(SDL_Window* window, int& x, int& y);
 
-// Puts the pointer at a place on that screen, and waits until the server
-// has done so (and sent the motion it makes). Nothing away from X.
+// Puts the pointer at a place on that screen, and waits until the system
+// has done so (X: the server, and sent the motion it makes; Windows: SDL
+// moves it at once). Nothing on X when the window is not an X window.
 void PutPointerOnScreen(SDL_Window* window, int x, int y);
+
+// Hooks: each answers a need of one system, and on the other does nothing
+// (or answers what doing nothing means). Shared code calls every one of
+// them where that need arises, so that it never asks which system runs.
+
+// Hook, nothing on X. Has the window system take the window's surface, as
+// just updated, to the screen now rather than when the program next reads
+// its messages. X shows a shared-memory put at once. Windows: reads the
+// messages, as Wine copies a window's GDI surface to X only then, and the
+// menu may sleep or end right after a frame it must show.
+void ShowWindowSurfaceNow(SDL_Window* window);
+
+// Hook, nothing on Windows, where a call that fails says so when it returns
+// and no library's error handler ends the program. X: while the window
+// manager resizes the window, a partial present can name pixels beyond the
+// back buffer the driver has yet to resize, which the X server refuses with
+// an error Xlib would end the program for. Such refusals of a shared-memory
+// image put are passed over: the frame after the resize is shown whole. Any
+// other X error goes to the handler there was before. The same handler
+// notes, rather than ending the program for, the error of a GLX request:
+// where no OpenGL driver can be loaded, Mesa falls back to indirect
+// rendering, which a server without it refuses, and SDL leaves that error
+// to Xlib's handler, which ends the program.
+void PassOverResizeRaces(SDL_Window* window);
+
+// Hook, always false on Windows, where a renderer that cannot draw fails in
+// SDL's own call to make it, not later in a server's answer. X: whether
+// such a GLX error came since the last call (after the requests sent so far
+// were answered): the renderer being made cannot draw.
+bool TakeRendererError(SDL_Window* window);
+
+// Hook, nothing on Windows, where a window without SDL's resizable flag has
+// no sizing border and no maximise button. X: asks the window manager to
+// offer only moving, minimising and closing the window (no resizing, no
+// maximising), or, while fullscreen is asked for, every function: a manager
+// may refuse fullscreen to a window it may not resize. Decorations stay as
+// the manager draws them.
+void OfferWindowFunctions(SDL_Window* window, bool fullscreen);
 
 }  // namespace platform

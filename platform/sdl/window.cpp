@@ -134,9 +134,7 @@ WindowPlan PlanOnDisplay(SDL_Window* sdlWindow, int areaWidth, int areaHeight,
 FrameGeometry MeasureFrame() {
   int width = 0;
   int height = 0;
-  if (!ServerWindowSize(window.window, width, height))
-    SDL_GetWindowSizeInPixels(window.window, &width, &height);
-  if (width <= 0 || height <= 0) {
+  if (!WindowSizeInPixels(window.window, width, height)) {
     width = window.windowWidth;
     height = window.windowHeight;
   }
@@ -195,14 +193,14 @@ void FollowRenderer(const WindowState::Changes& changes) {
 
 // Desktop fullscreen, no change of video mode. Leaving it brings back the
 // window at its size, where it lay before, offering only its usual
-// functions. With no window manager nobody would make the window
-// fullscreen, and SDL would wait for an answer that never comes: the toggle
-// then does nothing. SDL keeps the pointer's place in the window across the
-// change by moving it; the pointer is put back where it was on the screen,
-// and the motions the moves make are dropped, as they are no move of the
+// functions. Where the desktop cannot answer a request for fullscreen (X
+// with no window manager), SDL would wait for an answer that never comes:
+// the toggle then does nothing. SDL keeps the pointer's place in the window
+// across the change by moving it; the pointer is put back where it was on
+// the screen, and the motions the moves make are dropped, as they are no move of the
 // player's (the place is read afresh after the change).
 void ToggleFullscreen() {
-  if (!window.window || !WindowManagerRuns(window.window)) return;
+  if (!window.window || !CanToggleFullscreen(window.window)) return;
   int pointerX = 0;
   int pointerY = 0;
   const bool pointerKnown = PointerOnScreen(window.window, pointerX, pointerY);

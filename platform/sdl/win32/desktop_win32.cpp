@@ -31,7 +31,13 @@ std::optional<double> DesktopDpi(SDL_Window* window) {
   return dpi;
 }
 
-bool ServerWindowSize(SDL_Window* /*window*/, int& /*width*/, int& /*height*/) { return false; }
+bool WindowSizeInPixels(SDL_Window* window, int& width, int& height) {
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  return width > 0 && height > 0;
+}
+
+// The window system makes a window fullscreen itself; no manager is asked.
+bool CanToggleFullscreen(SDL_Window* /*window*/) { return true; }
 
 void PassOverResizeRaces(SDL_Window* /*window*/) {}
 
@@ -63,8 +69,6 @@ void PlaceHiddenWindow(SDL_Window* window, int x, int y, const WindowBorders& /*
 }
 
 void OfferWindowFunctions(SDL_Window* /*window*/, bool /*fullscreen*/) {}
-
-bool WindowManagerRuns(SDL_Window* /*window*/) { return true; }
 
 bool PointerOnScreen(SDL_Window* /*window*/, int& x, int& y) {
   SDL_GetGlobalMouseState(&x, &y);

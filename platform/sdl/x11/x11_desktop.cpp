@@ -21,6 +21,7 @@
 
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11/x11_desktop.h"
 #include "platform/sdl/x11/x11_window.h"
 
 namespace platform {
@@ -154,6 +155,9 @@ bool IsDisplayDriver(const char* driver) {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
+// X shows a shared-memory put at once.
+void ShowWindowSurfaceNow(SDL_Window* /*window*/) {}
+
 // SDL_WaitEvent would poll every few milliseconds and talks to the server
 // through a second X connection, whose message can reach the server after
 // a window is gone: an X error then ends the program with lines of its own
@@ -161,8 +165,6 @@ bool IsDisplayDriver(const char* driver) {
 // event read off that connection while waiting for a reply no longer makes
 // it readable, and SDL only looks at Xlib's own queue: XPending gathers such
 // events first, and nothing sleeps while one waits.
-void ShowWindowSurfaceNow(SDL_Window* /*window*/) {}
-
 void WaitForWindowEvents(SDL_Window* window) {
   if (const std::optional<X11Handles> x11 = X11WindowOf(window)) {
     Display* display = x11->display;
@@ -208,6 +210,14 @@ bool ServerWindowSize(SDL_Window* window, int& width, int& height) {
     return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
+  return width > 0 && height > 0;
+}
+
+// SDL's size where the server gives none: on Wayland, or for a window the
+// server cannot tell about.
+bool WindowSizeInPixels(SDL_Window* window, int& width, int& height) {
+  if (ServerWindowSize(window, width, height)) return true;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
   return width > 0 && height > 0;
 }
 
@@ -289,6 +299,8 @@ bool WindowManagerRuns(SDL_Window* window) {
   const ::Window check = CheckWindowOf(x11->display, DefaultRootWindow(x11->display));
   return check != 0 && CheckWindowOf(x11->display, check) == check;
 }
+
+bool CanToggleFullscreen(SDL_Window* window) { return WindowManagerRuns(window); }
 
 bool PointerOnScreen(SDL_Window* window, int& x, int& y) {
   const std::optional<X11Handles> x11 = X11WindowOf(window);
