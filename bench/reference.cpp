@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "platform/core/pacing.h"
-#include "platform/core/picture_files.h"
 
 namespace {
 
