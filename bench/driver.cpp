@@ -24,7 +24,6 @@
 
 #include "back_ends.h"
 #include "measures.h"
-#include "platform/core/picture_files.h"
 #include "process.h"
 #include "report.h"
 #include "tests/support/process.h"
