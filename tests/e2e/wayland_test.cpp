@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -114,6 +115,12 @@ class WaylandTest : public E2eTest {
     options.env.emplace_back("XDG_RUNTIME_DIR", runtimeDir_.string());
     options.env.emplace_back("WAYLAND_DISPLAY", kSocketName);
     options.env.emplace_back("SDL_VIDEODRIVER", "wayland");
+    // Under the sanitizers (make test-sanitize), the leak check takes the
+    // suppressions of SDL's Wayland backend, which leaves its window's
+    // decorations unfreed (tests/sanitize/lsan-wayland.supp).
+    if (std::getenv("LSAN_OPTIONS"))
+      options.env.emplace_back("LSAN_OPTIONS", "suppressions=" E2E_WAYLAND_LSAN_SUPPRESSIONS
+                                               ":print_suppressions=0");
     return options;
   }
 
