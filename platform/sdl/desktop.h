@@ -62,6 +62,12 @@ void PlaceHiddenWindow(SDL_Window* window, int x, int y, const WindowBorders& bo
 // another screen, or the system cannot tell (X: not an X window).
 bool PointerInsideWindow(SDL_Window* window, int& x, int& y);
 
+// Where the window's top-left pixel lies on the screen, as the system has it
+// now (X: the server's, which SDL's own idea may trail while the window
+// manager is still placing the window; elsewhere SDL's), in the coordinates
+// SDL_SetWindowPosition takes.
+void WindowPlace(SDL_Window* window, int& x, int& y);
+
 // Where the pointer lies on the screen the window is on, in screen pixels,
 // as the system has it now; false when it cannot tell (X: not an X window,
 // or the server does not answer; Windows: always true).

@@ -207,7 +207,7 @@ void ToggleFullscreen() {
   const bool enter = !IsFullscreen();
   SDL_Point place{};
   if (enter) {
-    SDL_GetWindowPosition(window.window, &place.x, &place.y);
+    WindowPlace(window.window, place.x, place.y);
     OfferWindowFunctions(window.window, true);
   }
   if (SDL_SetWindowFullscreen(window.window, enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

@@ -233,6 +233,19 @@ bool PointerInsideWindow(SDL_Window* window, int& x, int& y) {
   return x >= 0 && y >= 0 && x < width && y < height;
 }
 
+void WindowPlace(SDL_Window* window, int& x, int& y) {
+  SDL_GetWindowPosition(window, &x, &y);
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11) return;
+  ::Window child = 0;
+  int rootX = 0, rootY = 0;
+  if (XTranslateCoordinates(x11->display, x11->window, DefaultRootWindow(x11->display), 0, 0,
+                            &rootX, &rootY, &child)) {
+    x = rootX;
+    y = rootY;
+  }
+}
+
 std::optional<double> DesktopDpi(SDL_Window* window) {
   const std::optional<X11Handles> x11 = X11WindowOf(window);
   if (!x11) return std::nullopt;
