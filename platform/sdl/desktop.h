@@ -56,6 +56,13 @@ WindowBorders FrameBorders(SDL_Window* window);
 // Windows places the inside.)
 void PlaceHiddenWindow(SDL_Window* window, int x, int y, const WindowBorders& borders);
 
+// Moves the shown window so that its inside's top-left corner lies at
+// (x, y) on the screen, with the borders the manager drew when they were
+// taken (X: the frame is placed, as a manager places a window that asks to
+// move, without SDL's own idea of the borders, which is all 0 right after
+// fullscreen; Windows: SDL places the inside).
+void MoveWindowInside(SDL_Window* window, int x, int y, const WindowBorders& borders);
+
 // Where the pointer lies in the window, in window pixels, as the system has
 // it now (X: the server's; Windows: SDL's pointer on the screen less the
 // window's place); false when the pointer lies outside the window, on

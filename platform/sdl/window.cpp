@@ -53,6 +53,7 @@ struct WindowState {
   int windowWidth = 0;
   int windowHeight = 0;
   std::optional<SDL_Point> placeBeforeFullscreen;
+  WindowBorders bordersBeforeFullscreen;
   // The largest frame side the renderer draws into (its texture limits).
   int largestFrameSide = std::numeric_limits<int>::max();
   // What the event pump noted since the last frame's end.
@@ -208,6 +209,7 @@ void ToggleFullscreen() {
   SDL_Point place{};
   if (enter) {
     WindowPlace(window.window, place.x, place.y);
+    window.bordersBeforeFullscreen = FrameBorders(window.window);
     OfferWindowFunctions(window.window, true);
   }
   if (SDL_SetWindowFullscreen(window.window, enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -219,9 +221,11 @@ void ToggleFullscreen() {
   } else {
     OfferWindowFunctions(window.window, false);
     SDL_SetWindowSize(window.window, window.windowWidth, window.windowHeight);
-    const SDL_Point back = window.placeBeforeFullscreen.value_or(
-        SDL_Point{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)});
-    SDL_SetWindowPosition(window.window, back.x, back.y);
+    if (const std::optional<SDL_Point> back = window.placeBeforeFullscreen) {
+      MoveWindowInside(window.window, back->x, back->y, window.bordersBeforeFullscreen);
+    } else {
+      SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   }
   if (pointerKnown) {
     PutPointerOnScreen(window.window, pointerX, pointerY);

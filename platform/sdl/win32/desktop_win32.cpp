@@ -45,6 +45,10 @@ bool TakeRendererError(SDL_Window* /*window*/) { return false; }
 
 void WindowPlace(SDL_Window* window, int& x, int& y) { SDL_GetWindowPosition(window, &x, &y); }
 
+void MoveWindowInside(SDL_Window* window, int x, int y, const WindowBorders& /*borders*/) {
+  SDL_SetWindowPosition(window, x, y);
+}
+
 bool PointerInsideWindow(SDL_Window* window, int& x, int& y) {
   int screenX = 0, screenY = 0, windowX = 0, windowY = 0, width = 0, height = 0;
   if (!window || !PointerOnScreen(window, screenX, screenY)) return false;

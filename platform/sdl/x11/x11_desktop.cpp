@@ -306,6 +306,16 @@ void PlaceHiddenWindow(SDL_Window* window, int x, int y, const WindowBorders& bo
   SDL_SetWindowPosition(window, x - borders.left, y - borders.top);
 }
 
+void MoveWindowInside(SDL_Window* window, int x, int y, const WindowBorders& borders) {
+  const std::optional<X11Handles> x11 = X11WindowOf(window);
+  if (!x11) {
+    SDL_SetWindowPosition(window, x, y);
+    return;
+  }
+  XMoveWindow(x11->display, x11->window, x - borders.left, y - borders.top);
+  XFlush(x11->display);
+}
+
 bool WindowManagerRuns(SDL_Window* window) {
   const std::optional<X11Handles> x11 = X11WindowOf(window);
   if (!x11) return true;
