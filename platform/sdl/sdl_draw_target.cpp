@@ -104,9 +104,9 @@ bool SdlDrawTarget::MakeRenderer() {
     SDL_SetError("the %s renderer cannot draw into a texture", name_.c_str());
     return false;
   }
-  const std::uint32_t format =
+  format_ =
       info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
-  textures_.emplace(renderer_.get(), format);
+  textures_.emplace(renderer_.get(), format_);
   return true;
 }
 
@@ -116,12 +116,8 @@ bool SdlDrawTarget::MakeFrame() {
   SDL_Renderer* renderer = renderer_.get();
   if (!Software()) {
     SDL_SetRenderTarget(renderer, nullptr);
-    frameTexture_.reset();
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    frameTexture_.reset(SDL_CreateTexture(
-        renderer, info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888},
-        SDL_TEXTUREACCESS_TARGET, frame_.width, frame_.height));
+    frameTexture_.reset(SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET,
+                                          frame_.width, frame_.height));
     if (!frameTexture_ || SDL_SetRenderTarget(renderer, frameTexture_.get()) != 0) return false;
     SDL_SetTextureBlendMode(frameTexture_.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(frameTexture_.get(), SDL_ScaleModeNearest);
@@ -188,6 +184,31 @@ void SdlDrawTarget::DrawQuadTextured(SDL_Texture* texture, const float* xs, cons
     Fail("a turned picture");
 }
 
+// SDL's software renderer places a stretched picture on whole pixels and
+// stretches it from a source rectangle it rounds anew for each clip, so it
+// neither samples as a GPU does nor redraws a part as the whole. The picture
+// is resampled once for its placement, as a GPU samples it, and copied pixel
+// for pixel to `place`. False when it covers no pixel's centre (a GPU draws
+// nothing of it either) or cannot be made (Broken then).
+bool SdlDrawTarget::Resampled(const PictureData& source, const TexturePlacement& placement,
+                              bool linear, SDL_Texture*& texture, SDL_FRect& place) {
+  const float originX = std::floor(placement.x);
+  const float originY = std::floor(placement.y);
+  const TexturePlacement within{placement.x - originX, placement.y - originY, placement.width,
+                                placement.height};
+  const PixelRect covered = CoveredPixels(within);
+  if (covered.Empty()) return false;
+  texture = textures_->ResampledPicture(source, within, linear);
+  if (!texture) {
+    Fail("a resampled picture's texture");
+    return false;
+  }
+  place = {originX + static_cast<float>(covered.x0), originY + static_cast<float>(covered.y0),
+           static_cast<float>(covered.x1 - covered.x0),
+           static_cast<float>(covered.y1 - covered.y0)};
+  return true;
+}
+
 void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: pictures hold one*/,
                                 float x, float y, const DrawState& state) {
   const Image& image = picture.image;
@@ -206,46 +227,32 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
   // Blending an opaque picture drawn at full alpha gives exactly its own
   // pixels, so it is drawn without blending: for the full-screen background
   // that is a good part of what a frame costs on the CPU.
-  SDL_SetTextureBlendMode(cached.texture, cached.opaque && state.alpha == 255
-                                              ? SDL_BLENDMODE_NONE
-                                              : BlendOf(state.blend));
-  UseScaleMode(cached.texture, mode);
+  const SDL_BlendMode blend =
+      cached.opaque && state.alpha == 255 ? SDL_BLENDMODE_NONE : BlendOf(state.blend);
   const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
                              state.handleX, state.handleY, x, y, state.scaleX, state.scaleY,
                              state.rotation);
   drawnSincePresent_ = true;
-  if (!IsUpright(state)) return DrawQuadTextured(cached.texture, quad.x, quad.y, state);
+  SDL_Texture* texture = cached.texture;
+  if (!IsUpright(state)) {
+    SDL_SetTextureBlendMode(texture, blend);
+    UseScaleMode(texture, mode);
+    return DrawQuadTextured(texture, quad.x, quad.y, state);
+  }
   const SDL_FPoint topLeft = ToFrame(quad.x[0], quad.y[0]);
   const SDL_FPoint bottomRight = ToFrame(quad.x[2], quad.y[2]);
   const TexturePlacement placement{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
-                            bottomRight.y - topLeft.y};
-  SDL_Texture* texture = cached.texture;
+                                   bottomRight.y - topLeft.y};
   SDL_FRect place{placement.x, placement.y, placement.width, placement.height};
   const bool onWholePixels = IsWhole(placement.x) && IsWhole(placement.y) &&
                              placement.width == static_cast<float>(source->image.width) &&
                              placement.height == static_cast<float>(source->image.height);
   if (Software() && !onWholePixels) {
-    // SDL's software renderer places a stretched picture on whole pixels and
-    // stretches it from a source rectangle it rounds anew for each clip, so
-    // it neither samples as a GPU does nor redraws a part as the whole. The
-    // picture is resampled once for its placement, as a GPU samples it, and
-    // copied pixel for pixel.
-    const float originX = std::floor(placement.x);
-    const float originY = std::floor(placement.y);
-    const TexturePlacement within{placement.x - originX, placement.y - originY, placement.width,
-                           placement.height};
-    // Shrunk into a frame smaller than the area, a small picture may cover
-    // no pixel's centre: a GPU draws nothing of it, and so does this path.
-    const PixelRect covered = CoveredPixels(within);
-    if (covered.x1 <= covered.x0 || covered.y1 <= covered.y0) return;
-    texture = textures_->ResampledPicture(*source, within, mode == SDL_ScaleModeLinear);
-    if (!texture) return Fail("a resampled picture's texture");
-    place = {originX + static_cast<float>(covered.x0), originY + static_cast<float>(covered.y0),
-             static_cast<float>(covered.x1 - covered.x0),
-             static_cast<float>(covered.y1 - covered.y0)};
-    SDL_SetTextureBlendMode(texture, cached.opaque && state.alpha == 255 ? SDL_BLENDMODE_NONE
-                                                                          : BlendOf(state.blend));
+    if (!Resampled(*source, placement, mode == SDL_ScaleModeLinear, texture, place)) return;
+  } else {
+    UseScaleMode(texture, mode);
   }
+  SDL_SetTextureBlendMode(texture, blend);
   SDL_SetTextureColorMod(texture, state.red, state.green, state.blue);
   SDL_SetTextureAlphaMod(texture, state.alpha);
   if (SDL_RenderCopyF(renderer_.get(), texture, nullptr, &place) != 0) Fail("a picture");

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -104,6 +105,8 @@ class SdlDrawTarget final : public DrawTarget {
   // A rectangle in target pixels as this back end is to be given it.
   SDL_FRect Placed(const SDL_FRect& rect) const;
   void UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
+  bool Resampled(const PictureData& source, const TexturePlacement& placement, bool linear,
+                 SDL_Texture*& texture, SDL_FRect& place);
   void DrawQuadTextured(SDL_Texture* texture, const float* xs, const float* ys,
                         const DrawState& state);
   void DrawScaledText(const FontData& font, const FontData& scaled, std::string_view utf8,
@@ -122,6 +125,7 @@ class SdlDrawTarget final : public DrawTarget {
   FrameGeometry frame_;
   SDL_Surface* surface_ = nullptr;  // the window's, on the software path
   RendererPointer renderer_;
+  std::uint32_t format_ = SDL_PIXELFORMAT_ARGB8888;  // the renderer's own texture format
   TexturePointer frameTexture_;  // the GPU path's frame
   std::optional<SdlTextures> textures_;
   // One text's glyphs: where each lies in the atlas and where it lands.

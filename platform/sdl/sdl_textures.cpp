@@ -57,13 +57,13 @@ CachedTexture SdlTextures::Picture(const PictureData& picture) {
 SDL_Texture* SdlTextures::ResampledPicture(const PictureData& picture,
                                            const TexturePlacement& placement, bool linear) {
   const ResampleKey key{picture.gpuId.Value(), picture.version, placement, linear};
-  Entry& entry = stretched_[key];
+  Entry& entry = resampled_[key];
   if (entry.texture) return entry.texture.get();
   const Image resampled = Resample(picture.image, placement, linear);
   entry.owner = picture.weak_from_this();
   if (resampled.rgba.empty() ||
       !Write(entry, resampled.rgba.data(), resampled.width, resampled.height)) {
-    stretched_.erase(key);
+    resampled_.erase(key);
     return nullptr;
   }
   return entry.texture.get();
@@ -85,7 +85,7 @@ SDL_Texture* SdlTextures::Font(const FontData& font) {
 
 void SdlTextures::SweepOrphans() {
   std::erase_if(entries_, [](const auto& entry) { return entry.second.owner.expired(); });
-  std::erase_if(stretched_, [](const auto& entry) { return entry.second.owner.expired(); });
+  std::erase_if(resampled_, [](const auto& entry) { return entry.second.owner.expired(); });
 }
 
 }  // namespace platform

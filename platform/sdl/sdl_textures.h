@@ -53,9 +53,9 @@ class SdlTextures {
   // Frees every texture (the device they lived on is gone).
   void Clear() {
     entries_.clear();
-    stretched_.clear();
+    resampled_.clear();
   }
-  std::size_t Count() const { return entries_.size() + stretched_.size(); }
+  std::size_t Count() const { return entries_.size() + resampled_.size(); }
 
  private:
   struct Entry {
@@ -84,7 +84,7 @@ class SdlTextures {
              (hash(key.placement.height) << 3) ^ (key.linear ? 1u : 0u);
     }
   };
-  std::unordered_map<ResampleKey, Entry, ResampleHash> stretched_;
+  std::unordered_map<ResampleKey, Entry, ResampleHash> resampled_;
 };
 
 }  // namespace platform

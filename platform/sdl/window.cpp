@@ -42,11 +42,9 @@ struct WindowState {
   RendererStart rendererStart;
   // In front of the renderer: only what changed reaches it.
   std::unique_ptr<DamageTarget> damage;
-  // The drawing area's size, and the whole scale of the monitor the window
-  // is on (taken when it opens and when it goes over to another monitor).
+  // The drawing area's size.
   int areaWidth = 0;
   int areaHeight = 0;
-  int scale = 1;
   // The window's own size outside fullscreen (the area times the scale, or
   // less where the screen is smaller than the area), and where it lay when
   // fullscreen was entered, for its return.
@@ -245,7 +243,6 @@ bool FollowDisplayScale() {
   const WindowPlan plan =
       PlanOnDisplay(window.window, window.areaWidth, window.areaHeight, borders);
   if (plan.width == window.windowWidth && plan.height == window.windowHeight) return false;
-  window.scale = plan.scale;
   window.windowWidth = plan.width;
   window.windowHeight = plan.height;
   if (IsFullscreen()) return false;
@@ -297,7 +294,6 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   if (!window.window) FailStartup(std::string("cannot open the window: ") + SDL_GetError());
   const WindowBorders borders = FrameBorders(window.window);
   const WindowPlan plan = PlanOnDisplay(window.window, width, height, borders);
-  window.scale = plan.scale;
   window.windowWidth = plan.width;
   window.windowHeight = plan.height;
   window.placeBeforeFullscreen.reset();

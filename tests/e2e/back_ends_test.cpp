@@ -32,12 +32,6 @@ class BackEndsTest : public ProbeMenuTest {
     // The test build: it names the renderer it draws with.
     fs::copy_file(E2E_PAD_MENU, stage().executable(), fs::copy_options::overwrite_existing);
   }
-
-  ProgramOptions WithRenderer(const std::string& renderer) const {
-    ProgramOptions options = MenuOptions();
-    options.env.emplace_back("SDL_RENDER_DRIVER", renderer);
-    return options;
-  }
 };
 
 class BackEndScreensTest : public BackEndsTest,
@@ -49,17 +43,7 @@ TEST_P(BackEndScreensTest, ShowTheOpenGlBackEndsScreensWithinTheirBound) {
   ASSERT_TRUE(DrewWith("opengl"));
   const std::vector<RgbImage> shots = WalkThroughScreens(stage(), WithRenderer(backEnd.renderer));
   ASSERT_TRUE(DrewWith(backEnd.renderer));
-  ASSERT_EQ(reference.size(), std::size(kScreenSteps));
-  ASSERT_EQ(shots.size(), std::size(kScreenSteps));
-  for (std::size_t i = 0; i < std::size(kScreenSteps); ++i) {
-    const std::string name = kScreenSteps[i].name;
-    const int largest = LargestDifference(reference[i], shots[i]);
-    EXPECT_GE(largest, 0) << name << ": the sizes differ";
-    EXPECT_LE(largest, backEnd.bound)
-        << name << ": " << PixelsThatDiffer(reference[i], shots[i]) << " pixels differ, by up to "
-        << largest << "; opengl " << SaveBeside(reference[i], name + "-opengl") << ", "
-        << backEnd.renderer << " " << SaveBeside(shots[i], name + "-" + backEnd.renderer);
-  }
+  ExpectScreensWithin(reference, "opengl", shots, backEnd.renderer, backEnd.bound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, BackEndScreensTest, ::testing::ValuesIn(kBackEnds),
@@ -131,17 +115,7 @@ TEST_P(ScaledBackEndScreensTest, ShowTheOpenGlBackEndsScreensWithinTheirBound) {
   ASSERT_TRUE(DrewWith("opengl"));
   const std::vector<RgbImage> shots = Walk(c.renderer);
   ASSERT_TRUE(DrewWith(c.renderer));
-  ASSERT_EQ(reference.size(), std::size(kScreenSteps));
-  ASSERT_EQ(shots.size(), std::size(kScreenSteps));
-  for (std::size_t i = 0; i < std::size(kScreenSteps); ++i) {
-    const std::string name = kScreenSteps[i].name;
-    const int largest = LargestDifference(reference[i], shots[i]);
-    EXPECT_GE(largest, 0) << name << ": the sizes differ";
-    EXPECT_LE(largest, c.bound)
-        << name << ": " << PixelsThatDiffer(reference[i], shots[i]) << " pixels differ, by up to "
-        << largest << "; opengl " << SaveBeside(reference[i], name + "-opengl") << ", "
-        << c.renderer << " " << SaveBeside(shots[i], name + "-" + c.renderer);
-  }
+  ExpectScreensWithin(reference, "opengl", shots, c.renderer, c.bound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, ScaledBackEndScreensTest, ::testing::ValuesIn(kScaled),

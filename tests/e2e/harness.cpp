@@ -556,38 +556,34 @@ void E2eTest::SetKeyboardLayout(const std::string& layout) {
 }
 
 // Nothing but what the tests rely on: new windows take the focus, and no key
-// is bound, so every key reaches the program.
-constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+// is bound, so every key reaches the program; `mouse` the mouse bindings.
+static std::string OpenboxConfig(const std::string& mouse) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy></placement>
   <theme><name>Clearlooks</name></theme>
   <desktops><number>1</number></desktops>
   <keyboard></keyboard>
-  <mouse></mouse>
+  )" + mouse + R"(
 </openbox_config>
 )";
+}
+
+// None: no click does anything but reach the window under it.
+constexpr const char* kNoMouseBindings = "<mouse></mouse>";
 
 // As desktops have it: a click in a window that lacks the focus gives it the
 // focus, and then reaches the window.
-constexpr const char* kOpenboxClickToFocusConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <placement><policy>Smart</policy></placement>
-  <theme><name>Clearlooks</name></theme>
-  <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
-  <mouse>
+constexpr const char* kClickToFocus = R"(<mouse>
     <context name="Client">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
     </context>
-  </mouse>
-</openbox_config>
-)";
+  </mouse>)";
 
 void E2eTest::StartWindowManager(WindowManagerClicks clicks) {
-  const char* config =
-      clicks == WindowManagerClicks::kFocus ? kOpenboxClickToFocusConfig : kOpenboxConfig;
+  const std::string config =
+      OpenboxConfig(clicks == WindowManagerClicks::kFocus ? kClickToFocus : kNoMouseBindings);
   windowManager_ = std::make_unique<WindowManager>(xvfb_->name(), temp() / "wm-home", config);
   ASSERT_TRUE(windowManager_->ok()) << windowManager_->error();
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -98,6 +99,14 @@ class ProbeMenuTest : public E2eTest {
   }
 
   std::vector<std::vector<std::string>> OpenerCalls() const { return ReadOpenerCalls(openerLog()); }
+
+  // The menu's options with SDL's renderer setting naming `renderer`; none
+  // for an empty name (the menu's own choice).
+  ProgramOptions WithRenderer(const std::string& renderer) const {
+    ProgramOptions options = MenuOptions();
+    if (!renderer.empty()) options.env.emplace_back("SDL_RENDER_DRIVER", renderer);
+    return options;
+  }
 
   // Whether the last run drew with `renderer`, from the line a test build of
   // the menu writes when it starts drawing (ended by "\r\n" on Windows).
@@ -228,6 +237,28 @@ class ProbeMenuTest : public E2eTest {
     for (std::size_t i = 0; i < a.rgb.size(); ++i)
       largest = std::max(largest, std::abs(int(a.rgb[i]) - int(b.rgb[i])));
     return largest;
+  }
+
+  // Each step's screen of `shots` within `bound` per channel of the same
+  // step's `reference` (the runs named as the pictures saved on a failure
+  // are); the figures of each step are printed either way.
+  void ExpectScreensWithin(const std::vector<RgbImage>& reference, const std::string& referenceName,
+                           const std::vector<RgbImage>& shots, const std::string& shotsName,
+                           int bound) const {
+    ASSERT_EQ(reference.size(), std::size(kScreenSteps));
+    ASSERT_EQ(shots.size(), std::size(kScreenSteps));
+    for (std::size_t i = 0; i < std::size(kScreenSteps); ++i) {
+      const std::string name = kScreenSteps[i].name;
+      const int differ = PixelsThatDiffer(reference[i], shots[i]);
+      const int largest = LargestDifference(reference[i], shots[i]);
+      std::printf("%s %s: %d pixels differ, by up to %d\n", shotsName.c_str(), name.c_str(),
+                  differ, largest);
+      EXPECT_GE(largest, 0) << name << ": the sizes differ";
+      EXPECT_LE(largest, bound) << name << ": " << differ << " pixels differ, by up to " << largest
+                                << "; " << referenceName << " "
+                                << SaveBeside(reference[i], name + "-" + referenceName) << ", "
+                                << shotsName << " " << SaveBeside(shots[i], name + "-" + shotsName);
+    }
   }
 
   // What the desktop's opener is handed for game `index`'s help page: its

@@ -5,7 +5,6 @@
 // and the focus ring, each build walked through the same steps and ended
 // by Esc held. And Direct3D 9's device reset at each change of size: the
 // fullscreen frame drawn whole, and the window given back as it was.
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,14 +36,7 @@ const WindowsBackEnd kBackEnds[] = {
     {"software", "software", kSoftwarePathBound},
 };
 
-class WindowsBackEndsTest : public WindowsBuildTest {
- protected:
-  ProgramOptions WithRenderer(const std::string& requested) const {
-    ProgramOptions options = MenuOptions();
-    if (!requested.empty()) options.env.emplace_back("SDL_RENDER_DRIVER", requested);
-    return options;
-  }
-};
+class WindowsBackEndsTest : public WindowsBuildTest {};
 
 class WindowsBackEndScreensTest : public WindowsBackEndsTest,
                                   public ::testing::WithParamInterface<WindowsBackEnd> {};
@@ -58,20 +50,8 @@ TEST_P(WindowsBackEndScreensTest, ShowTheLinuxOpenGlBackEndsScreensWithinTheirBo
   UseTestBuild();
   const std::vector<RgbImage> windowsShots = WalkThroughScreens(stage(), WithRenderer(backEnd.requested));
   ASSERT_TRUE(DrewWith(backEnd.drawsWith));
-  ASSERT_EQ(linuxShots.size(), std::size(kScreenSteps));
-  ASSERT_EQ(windowsShots.size(), std::size(kScreenSteps));
-  for (std::size_t i = 0; i < std::size(kScreenSteps); ++i) {
-    const std::string name = kScreenSteps[i].name;
-    const int differ = PixelsThatDiffer(linuxShots[i], windowsShots[i]);
-    const int largest = LargestDifference(linuxShots[i], windowsShots[i]);
-    std::printf("%s %s: %d pixels differ, by up to %d\n", backEnd.drawsWith, name.c_str(), differ,
-                largest);
-    EXPECT_GE(largest, 0) << name << ": the sizes differ";
-    EXPECT_LE(largest, backEnd.bound)
-        << name << ": " << differ << " pixels differ, by up to " << largest << "; Linux "
-        << SaveBeside(linuxShots[i], name + "-linux") << ", Windows "
-        << SaveBeside(windowsShots[i], name + "-windows-" + backEnd.drawsWith);
-  }
+  ExpectScreensWithin(linuxShots, "linux", windowsShots,
+                      std::string("windows-") + backEnd.drawsWith, backEnd.bound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wine, WindowsBackEndScreensTest, ::testing::ValuesIn(kBackEnds),
