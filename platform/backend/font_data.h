@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,12 @@
 #include "platform/font.h"
 
 namespace platform {
+
+// Finds a std::string key by a string_view without making a string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 struct Glyph {
   char32_t code = 0;
@@ -42,6 +51,10 @@ struct FontData : std::enable_shared_from_this<FontData> {
   // first use: (size asked for, the font or none when it failed).
   std::string sourcePath;
   mutable std::vector<std::pair<int, std::shared_ptr<const FontData>>> scaledTwins;
+  // Widths TextWidth measured: the menu centres the same few texts on every
+  // pass, and measuring them again was most of an idle pass's own work. Kept
+  // by the drawing thread alone, and emptied when it grows past a screenful.
+  mutable std::unordered_map<std::string, int, TextHash, std::equal_to<>> measuredWidths;
 };
 
 }  // namespace platform

@@ -19,12 +19,44 @@ constexpr std::size_t kMaxShownRecords = 8192;
 DamageTarget::DamageTarget(DrawTarget& inner, int width, int height)
     : inner_(&inner), width_(width), height_(height) {}
 
+// A frame that repeats the screen's drawing, as nearly every frame of a menu
+// left alone does, is only checked against it draw by draw: it is recorded
+// (pictures and fonts shared, texts copied) only from its first draw that
+// differs, with the repeated records before it taken from the screen's list.
+template <typename Matches>
+bool DamageTarget::Repeats(Matches matches) {
+  if (diverged_) return false;
+  if (matched_ < shown_.size() && matches(shown_[matched_])) {
+    ++matched_;
+    return true;
+  }
+  Diverge();
+  return false;
+}
+
+void DamageTarget::Diverge() {
+  frame_.assign(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(matched_));
+  diverged_ = true;
+}
+
+void DamageTarget::StartFrame() {
+  frame_.clear();
+  matched_ = 0;
+  diverged_ = false;
+}
+
 // Bounds are found only for a frame that differs (FinishDrawing): laying out
 // every text of an unchanged frame again would be most of what it costs.
 void DamageTarget::Record(DrawRecord record) { frame_.push_back(std::move(record)); }
 
 void DamageTarget::DrawPicture(const PictureData& picture, int frame, float x, float y,
                                const DrawState& state) {
+  if (Repeats([&](const DrawRecord& shown) {
+        return shown.kind == DrawRecord::Kind::kPicture && shown.picture.get() == &picture &&
+               shown.pictureVersion == picture.version && shown.frame == frame &&
+               shown.x == x && shown.y == y && SameState(shown.state, state);
+      }))
+    return;
   DrawRecord record;
   record.kind = DrawRecord::Kind::kPicture;
   record.picture = picture.weak_from_this().lock();
@@ -45,6 +77,11 @@ void DamageTarget::DrawPicture(const PictureData& picture, int frame, float x, f
 
 void DamageTarget::FillRect(float x, float y, float width, float height,
                             const DrawState& state) {
+  if (Repeats([&](const DrawRecord& shown) {
+        return shown.kind == DrawRecord::Kind::kRect && shown.x == x && shown.y == y &&
+               shown.width == width && shown.height == height && SameState(shown.state, state);
+      }))
+    return;
   DrawRecord record;
   record.kind = DrawRecord::Kind::kRect;
   record.x = x;
@@ -57,6 +94,12 @@ void DamageTarget::FillRect(float x, float y, float width, float height,
 
 void DamageTarget::DrawText(const FontData& font, std::string_view utf8, float x, float y,
                             const DrawState& state) {
+  if (Repeats([&](const DrawRecord& shown) {
+        return shown.kind == DrawRecord::Kind::kText && shown.font.get() == &font &&
+               shown.text == utf8 && shown.x == x && shown.y == y &&
+               SameState(shown.state, state);
+      }))
+    return;
   DrawRecord record;
   record.kind = DrawRecord::Kind::kText;
   record.font = font.weak_from_this().lock();
@@ -121,12 +164,13 @@ void DamageTarget::ReplayAll() {
 }
 
 bool DamageTarget::FinishDrawing() {
-  if (!fullRedraw_ && screenKnown_ && std::ranges::equal(shown_, frame_, SameDrawing)) {
-    frame_.clear();
+  if (!fullRedraw_ && screenKnown_ && !diverged_ && matched_ == shown_.size()) {
+    StartFrame();
     damage_.clear();
     pending_ = false;
     return false;
   }
+  if (!diverged_) Diverge();
   for (DrawRecord& record : frame_) record.bounds = BoundsOf(record, width_, height_);
   const bool covers = !frame_.empty() && CoversScreen(frame_.front());
   if (fullRedraw_ || !screenKnown_) {
@@ -146,7 +190,7 @@ bool DamageTarget::FinishDrawing() {
     for (DrawRecord& record : frame_) shown_.push_back(std::move(record));
     if (shown_.size() > kMaxShownRecords) screenKnown_ = false;
   }
-  frame_.clear();
+  StartFrame();
   pending_ = !damage_.empty() || fullRedraw_;
   if (pending_) inner_->FinishDrawing();
   return pending_;

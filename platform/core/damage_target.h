@@ -49,6 +49,10 @@ class DamageTarget final : public DrawTarget {
   std::span<const PixelRect> LastDamage() const { return damage_; }
 
  private:
+  template <typename Matches>
+  bool Repeats(Matches matches);
+  void Diverge();
+  void StartFrame();
   void Record(DrawRecord record);
   bool CoversScreen(const DrawRecord& record);
   void Replay(const PixelRect& rect);
@@ -60,7 +64,11 @@ class DamageTarget final : public DrawTarget {
   bool fullRedraw_ = false;
   bool screenKnown_ = false;
   std::vector<DrawRecord> shown_;  // the drawing the screen shows
-  std::vector<DrawRecord> frame_;  // this frame's drawing so far
+  std::vector<DrawRecord> frame_;  // this frame's drawing so far, once it differs
+  // While this frame repeats the screen's drawing, how many of its records it
+  // has repeated; from its first different draw on, it is recorded in frame_.
+  std::size_t matched_ = 0;
+  bool diverged_ = false;
   std::vector<PixelRect> damage_;
   bool pending_ = false;  // a finished frame waits to be presented
   // The last picture found opaque or not, so the background is scanned once.

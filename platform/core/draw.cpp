@@ -18,6 +18,10 @@ struct DrawingLayer {
 
 DrawingLayer layer;
 
+// More different texts than a screen shows: past this the widths are
+// measured afresh, so a caller that measures ever new texts cannot grow it.
+constexpr std::size_t kMaxMeasuredWidths = 256;
+
 std::uint8_t ColourByte(int value) {
   if (value < 0) return 0;
   if (value > 255) return 255;
@@ -71,7 +75,11 @@ float ScaleX() { return layer.state.scaleX; }
 float ScaleY() { return layer.state.scaleY; }
 void SetRotation(float degrees) { layer.state.rotation = degrees; }
 float Rotation() { return layer.state.rotation; }
-void SetFont(const Font& font) { layer.font = font; }
+// The menu sets the same font many times a frame; sharing it again would cost
+// two atomic counts each time.
+void SetFont(const Font& font) {
+  if (layer.font != font) layer.font = font;
+}
 const DrawState& CurrentDrawState() { return layer.state; }
 const FontData& CurrentFont() { return layer.font ? *layer.font : *FallbackFont(); }
 
@@ -94,7 +102,15 @@ void DrawText(std::string_view utf8, float x, float y) {
   if (DrawTarget* target = DrawingTarget()) target->DrawText(CurrentFont(), utf8, x, y, layer.state);
 }
 
-int TextWidth(std::string_view utf8) { return MeasureText(CurrentFont(), utf8); }
+int TextWidth(std::string_view utf8) {
+  const FontData& font = CurrentFont();
+  auto& widths = font.measuredWidths;
+  if (const auto found = widths.find(utf8); found != widths.end()) return found->second;
+  if (widths.size() >= kMaxMeasuredWidths) widths.clear();
+  const int width = MeasureText(font, utf8);
+  widths.emplace(utf8, width);
+  return width;
+}
 
 int TextHeight(std::string_view) { return CurrentFont().lineHeight; }
 

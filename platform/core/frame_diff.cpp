@@ -11,12 +11,6 @@
 namespace platform {
 namespace {
 
-bool SameState(const DrawState& a, const DrawState& b) {
-  return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha &&
-         a.blend == b.blend && a.scaleX == b.scaleX && a.scaleY == b.scaleY &&
-         a.rotation == b.rotation && a.handleX == b.handleX && a.handleY == b.handleY;
-}
-
 // Grows the box to hold the quad's corners.
 void Extend(const Quad& quad, float& left, float& top, float& right, float& bottom) {
   for (int i = 0; i < 4; ++i) {
@@ -64,6 +58,12 @@ bool Touches(const PixelRect& a, const PixelRect& b) {
 }
 
 }  // namespace
+
+bool SameState(const DrawState& a, const DrawState& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha &&
+         a.blend == b.blend && a.scaleX == b.scaleX && a.scaleY == b.scaleY &&
+         a.rotation == b.rotation && a.handleX == b.handleX && a.handleY == b.handleY;
+}
 
 bool SameDrawing(const DrawRecord& a, const DrawRecord& b) {
   return a.kind == b.kind && a.picture == b.picture && a.pictureVersion == b.pictureVersion &&

@@ -28,6 +28,8 @@ struct DrawRecord {
   PixelRect bounds;  // every pixel the drawing can touch, clipped to the screen
 };
 
+bool SameState(const DrawState& a, const DrawState& b);
+
 // Records draw the same pixels when they draw the same thing in the same state.
 bool SameDrawing(const DrawRecord& a, const DrawRecord& b);
 

@@ -207,6 +207,8 @@ struct EightBitCase {
   std::string expected;
 };
 
+void PrintTo(const EightBitCase& c, std::ostream* out) { *out << testing::PrintToString(c.utf8); }
+
 class ToEightBitTable : public testing::TestWithParam<EightBitCase> {};
 
 TEST_P(ToEightBitTable, KeepsLowByteOfEachCodeUnit) {

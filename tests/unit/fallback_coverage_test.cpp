@@ -23,8 +23,9 @@ class FallbackCoverageTest : public MenuTest {
       for (std::size_t at = 0; at < text.size();) {
         const std::size_t start = at;
         const char32_t code = platform::NextCodePoint(text, at);
-        if (!platform::FindGlyph(font, code))
-          missing += "'" + text.substr(start, at - start) + "' in \"" + text + "\"\n";
+        if (platform::FindGlyph(font, code)) continue;
+        missing.append("'").append(text, start, at - start);
+        missing.append("' in \"").append(text).append("\"\n");
       }
     }
     return missing;

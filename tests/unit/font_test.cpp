@@ -1,6 +1,7 @@
 // Image fonts: metrics of the shipped menu font, the atlas, the fallback
 // font, layout, loading bad files and prefetched fonts.
 #include "platform/core/text_layout.h"
+#include "platform/draw.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -191,6 +192,29 @@ TEST_P(MenuFontMetrics, PinnedMetricsAndWidths) {
   EXPECT_EQ(MeasureText(*font, "Share on Twitter"), c.shareWidth);
   EXPECT_EQ(MeasureText(*font, ""), 0);
   ExpectWellFormed(*font);
+}
+
+// TextWidth keeps what it measured: each font its own widths, and still the
+// true ones after more texts than it keeps.
+TEST(TextWidth, RemembersWidthsPerFontAndStaysExact) {
+  const Font small = LoadFont(kMenuFont, 18);
+  const Font large = LoadFont(kMenuFont, 36);
+  ASSERT_TRUE(small && large);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 600; ++i) texts.push_back("Game " + std::to_string(i * 7919));
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& text : texts) {
+      for (const Font& font : {small, large}) {
+        SetFont(font);
+        ASSERT_EQ(TextWidth(text), MeasureText(*font, text)) << text << ", round " << round;
+      }
+    }
+  }
+  SetFont(small);
+  const int smallWidth = TextWidth("Launch Game!");
+  SetFont(large);
+  EXPECT_GT(TextWidth("Launch Game!"), smallWidth);
+  SetFont(nullptr);
 }
 
 TEST_P(MenuFontMetrics, WidthsAgreeWithHintedFreeTypeAdvances) {
