@@ -115,6 +115,7 @@ class SdlDrawTarget final : public DrawTarget {
   void FlushGlyphs(SDL_Texture* atlas, const DrawState& state);
   std::vector<SDL_Rect> WindowRectsOf(std::span<const PixelRect> rects) const;
   void ShowWhole();
+  void LoseFrameIfTestAsks();
   void ShowParts(std::span<const PixelRect> rects);
   void Fail(const char* what);
 
@@ -135,6 +136,7 @@ class SdlDrawTarget final : public DrawTarget {
   };
   std::vector<GlyphCopy> glyphs_;
   bool drawnSincePresent_ = false;
+  int wholePresents_ = 0;  // GPU presents so far, for the test switch loseFrameEvery
   bool broken_ = false;
   bool surfaceLost_ = false;
 };

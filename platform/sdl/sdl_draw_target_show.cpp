@@ -13,6 +13,7 @@
 
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/sdl_draw_target.h"
+#include "platform/sdl/test_switches.h"
 
 namespace platform {
 
@@ -49,6 +50,17 @@ void SdlDrawTarget::ShowWhole() {
   SDL_RenderCopy(renderer, frameTexture_.get(), nullptr, &place);
   SDL_RenderPresent(renderer);
   if (SDL_SetRenderTarget(renderer, frameTexture_.get()) != 0) Fail("the frame's texture");
+  LoseFrameIfTestAsks();
+}
+
+void SdlDrawTarget::LoseFrameIfTestAsks() {
+  const int every = Switches().loseFrameEvery;
+  if (every <= 0 || ++wholePresents_ % every != 0) return;
+  SDL_SetRenderDrawColor(renderer_.get(), 255, 0, 255, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&reset);
 }
 
 void SdlDrawTarget::ShowParts(std::span<const PixelRect> rects) {

@@ -49,6 +49,20 @@ TEST_P(BackEndScreensTest, ShowTheOpenGlBackEndsScreensWithinTheirBound) {
 INSTANTIATE_TEST_SUITE_P(Linux, BackEndScreensTest, ::testing::ValuesIn(kBackEnds),
                          [](const auto& info) { return std::string(info.param.renderer); });
 
+// Direct3D 9 hands its frame texture back empty after each reset of its
+// device (every change of size) and says so: the next frame must be drawn
+// whole, not in part over the empty texture. The test build loses the OpenGL
+// back end's frame the same way after every third present; the screens must
+// stay those of a run that loses nothing.
+TEST_F(BackEndsTest, FrameHandedBackEmptyIsDrawnWholeAgain) {
+  const std::vector<RgbImage> reference = WalkThroughScreens(stage(), WithRenderer("opengl"));
+  ProgramOptions losing = WithRenderer("opengl");
+  losing.env.emplace_back("POCKET_LOSE_FRAME_EVERY", "3");
+  const std::vector<RgbImage> shots = WalkThroughScreens(stage(), std::move(losing));
+  ASSERT_TRUE(DrewWith("opengl"));
+  ExpectScreensWithin(reference, "opengl", shots, "opengl_losing_frames", 0);
+}
+
 // The same on a desktop at twice the density (the window at 1600 x 1200,
 // drawn from the 2x art) and fullscreen on a wider screen (the frame scaled
 // by 4 / 3 between bars): pictures stretched on the software path are

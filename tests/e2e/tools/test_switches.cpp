@@ -2,6 +2,7 @@
 // platform's test switches from the environment before main runs.
 //   POCKET_FULL_REDRAW=1  every frame drawn and presented whole
 //   POCKET_REFUSE_TEXTURE=N  the Nth texture made cannot be made
+//   POCKET_LOSE_FRAME_EVERY=N  a GPU back end's frame is lost after every Nth present
 // and always has the window name the renderer it draws with on standard error.
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@ struct ReadSwitches {
     platform::Switches().announceRenderer = true;
     if (const char* refuse = std::getenv("POCKET_REFUSE_TEXTURE"))
       platform::Switches().refuseTexture = std::atoi(refuse);
+    if (const char* every = std::getenv("POCKET_LOSE_FRAME_EVERY"))
+      platform::Switches().loseFrameEvery = std::atoi(every);
   }
 };
 
