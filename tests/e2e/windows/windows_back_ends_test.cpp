@@ -26,10 +26,14 @@ struct WindowsBackEnd {
 };
 
 // Direct3D 9 is the default under Wine: its adapter does not say it is a
-// CPU rasteriser. Direct3D 11 is not among them yet: under Wine 8 its window
-// turns black some 30 ms after the second frame shown at start-up, with no
-// event to the program, and stays so until the next change (every screen
-// after that equals the Linux one).
+// CPU rasteriser. Direct3D 11 is not among them: Wine 8 cannot show it at
+// start-up. As Windows 7 (Wine's default) SDL's Direct3D 11 renderer takes
+// the older swap chain (DXGI_SWAP_EFFECT_DISCARD), and Wine turns a shown
+// window black some 20 ms after its first present, with no event, until the
+// next present; a bare SDL program that presents once does the same. As
+// Windows 10, SDL cannot make the renderer (Wine's
+// IDXGISwapChain1::SetRotation is a stub), and the menu draws with Direct3D
+// 9. Every screen after start-up equals the Linux one.
 const WindowsBackEnd kBackEnds[] = {
     {"", "direct3d", 0},
     {"opengl", "opengl", 0},
