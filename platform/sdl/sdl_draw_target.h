@@ -97,6 +97,8 @@ class SdlDrawTarget final : public DrawTarget {
   SdlDrawTarget(SDL_Window* window, std::string name, int areaWidth, int areaHeight,
                 const FrameGeometry& frame);
   bool Software() const;
+  bool DesktopOpenGl() const;
+  static void UseFixedPipeline();
   bool MakeRenderer();
   bool MakeFrame();
   bool Scaled() const { return frame_.width != width_ || frame_.height != height_; }

@@ -13,12 +13,25 @@ namespace platform {
 
 // Made or rewritten in place at the picture's size; alpha blending is the
 // draw's to set.
+void RestoreTexturing(SDL_Renderer* renderer) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderDrawPointF(renderer, -1.0f, -1.0f);
+}
+
 bool SdlTextures::Write(Entry& entry, const void* rgba, int width, int height) {
   static int made = 0;
   if (++made == Switches().refuseTexture) {
     SDL_SetError("texture %d refused (test switch)", made);
     return false;
   }
+  if (restoresTexturing_) SDL_RenderFlush(renderer_);
+  const bool written = WriteTexture(entry, rgba, width, height);
+  if (restoresTexturing_) RestoreTexturing(renderer_);
+  return written;
+}
+
+bool SdlTextures::WriteTexture(Entry& entry, const void* rgba, int width, int height) {
   int textureWidth = 0;
   int textureHeight = 0;
   if (entry.texture) SDL_QueryTexture(entry.texture.get(), nullptr, nullptr, &textureWidth,

@@ -29,11 +29,21 @@ struct CachedTexture {
   bool opaque = false;  // every pixel has alpha 255
 };
 
+// SDL 2.26's OpenGL renderer switches texturing off whenever it makes a
+// texture or writes one, yet keeps texturing marked as on: on OpenGL's fixed pipeline the next picture drawn would be a white
+// rectangle, even one queued before. So the drawing queued so far is run
+// before such a change (SDL_RenderFlush), and this is queued after it: one
+// draw without a texture, a clear point outside the frame, after which SDL
+// switches texturing on again for the next picture.
+void RestoreTexturing(SDL_Renderer* renderer);
+
 class SdlTextures {
  public:
   // `format` is the renderer's own texture format, into which pixels are
-  // converted once, as they are written.
-  SdlTextures(SDL_Renderer* renderer, std::uint32_t format) : renderer_(renderer), format_(format) {}
+  // converted once, as they are written. `restoresTexturing`: the renderer
+  // is SDL's OpenGL one (RestoreTexturing).
+  SdlTextures(SDL_Renderer* renderer, std::uint32_t format, bool restoresTexturing)
+      : renderer_(renderer), format_(format), restoresTexturing_(restoresTexturing) {}
 
   // The texture holding the picture's pixels as they are now, made or
   // written again as needed; null texture when the renderer cannot make it.
@@ -65,9 +75,11 @@ class SdlTextures {
     bool opaque = false;
   };
   bool Write(Entry& entry, const void* rgba, int width, int height);
+  bool WriteTexture(Entry& entry, const void* rgba, int width, int height);
 
   SDL_Renderer* renderer_;
   std::uint32_t format_;
+  bool restoresTexturing_;
   std::unordered_map<std::uint64_t, Entry> entries_;
   // Resampled copies, under the picture's id and version and the placement.
   struct ResampleKey {

@@ -170,6 +170,23 @@ TEST_P(RendererTest, PictureCoveringNoFramePixelDrawsNothingAndBreaksNothing) {
   EXPECT_EQ(window->PixelAt(7, 7), kRed) << "the picture drawn after the dot";
 }
 
+// The frame made again at a new size (a new frame texture) while a
+// picture's texture is kept: the picture drawn next shows its own pixels.
+TEST_P(RendererTest, PictureDrawnIntoAFrameMadeAgainShowsItsPixels) {
+  auto window = OpenWindow();
+  ASSERT_TRUE(window->ok());
+  SdlDrawTarget& renderer = window->renderer();
+  const auto red = SolidPicture(kRed);
+  const DrawState state;
+  renderer.DrawPicture(*red, 0, 0, 0, state);
+  renderer.Present();
+  ASSERT_TRUE(renderer.SetFrame(FrameGeometry{kSide, kSide, 0, 0, kSide / 2, kSide / 2}));
+  renderer.DrawPicture(*red, 0, 0, 0, state);
+  renderer.Present();
+  EXPECT_FALSE(renderer.Broken());
+  EXPECT_EQ(window->PixelAt(1, 1), kRed);
+}
+
 // A picture freed and another made at its address (the trap for textures
 // kept by address): the new one shows its own pixels, and the freed one's
 // texture goes at the next present.
