@@ -112,13 +112,17 @@ class ScaledBackEndScreensTest : public BackEndsTest,
       return WalkThroughScreens(stage(), WithRenderer(renderer), Frame());
     return WalkThroughScreens(stage(), WithRenderer(renderer), Frame(), [&](Window window) {
       PressToggle(dpy(), kToggles[0]);
-      if (WaitUntil([&] {
+      if (!WaitUntil([&] {
             const Geometry area = ClientGeometry(dpy(), window);
             return area.width == kWideScreen.width && area.height == kWideScreen.height;
           },
           Ms(15000)))
-        return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "not fullscreen";
+        return ::testing::AssertionFailure() << "not fullscreen";
+      // The steps start once the menu has drawn its fullscreen frame and the
+      // window manager is done with the window, not while the pointer's
+      // crossings of the change may still be on their way.
+      SettledWindow(window);
+      return ::testing::AssertionSuccess();
     });
   }
 };
