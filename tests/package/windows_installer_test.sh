@@ -99,6 +99,11 @@ LC_ALL=C.UTF-8
 export DISPLAY HOME WINEPREFIX WINEDEBUG WINEDLLOVERRIDES LC_ALL
 mkdir "$HOME"
 wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; die "wineboot failed"; }
+# One server for the whole run: a server ending between two steps while the
+# next one starts could give that step a new server that has not yet read
+# what the last one wrote (an uninstall key looked for and not found). The
+# server wineboot started must end first: a second one would not start.
+wineserver -w && wineserver -p
 
 drive_c=$WINEPREFIX/drive_c
 program_dir="$drive_c/Program Files/$product"
@@ -378,7 +383,7 @@ scheduled_then_gone() {
     >"$work/pending.txt" 2>&1
   grep -qF 'Pocket Pastimes\games\viking\viking.exe' "$work/pending.txt" ||
     { echo "viking.exe is not scheduled for removal" >&2; return 1; }
-  wineserver -k && wineboot >"$work/restart.log" 2>&1
+  wineserver -k && wineboot >"$work/restart.log" 2>&1 && wineserver -w && wineserver -p
   left=$(cd "$program_dir" && find . | sort | tr '\n' ' ')
   [ "$left" = ". ./games ./games/viking ./games/viking/scores.txt " ] ||
     { echo "after the next start, the program folder holds $left" >&2; return 1; }
