@@ -136,6 +136,14 @@ void StagedProgram::TruncateFile(const fs::path& relative, std::uintmax_t size) 
   fs::resize_file(dir_ / relative, size);
 }
 
+void StagedProgram::BreakFile(const fs::path& relative, bool truncate) const {
+  if (truncate) {
+    TruncateFile(relative, fs::file_size(dir_ / relative) / 2);
+  } else {
+    RemoveFile(relative);
+  }
+}
+
 void StagedProgram::InstallProbeGame(const std::string& dir, const std::string& exe) const {
   const fs::path target = dir_ / "games" / dir / exe;
   fs::create_directories(target.parent_path());
@@ -649,7 +657,7 @@ std::string E2eTest::ProgramOutput() const {
       },
       timeout);
   if (focused) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the menu's window never got the input focus";
+  return ::testing::AssertionFailure() << "window " << window << " never got the input focus";
 }
 
 Rgb E2eTest::WindowPixel(Window window, int x, int y) const {

@@ -99,6 +99,9 @@ class StagedProgram {
   void ReplaceFile(const fs::path& relative, const std::string& bytes) const;
   // Keeps only the first `size` bytes: a damaged download, say.
   void TruncateFile(const fs::path& relative, std::uintmax_t size) const;
+  // Cut to half its size when `truncate`, else removed: the two ways the
+  // tests break a picture the menu needs.
+  void BreakFile(const fs::path& relative, bool truncate) const;
   // Puts the probe program in place of games/<dir>/<exe> (folders created).
   void InstallProbeGame(const std::string& dir, const std::string& exe) const;
 

@@ -272,15 +272,7 @@ TEST_F(MenuActionsUnderWindowManagerTest, TheClickThatBringsTheWindowBackActs) {
   const Window other = XCreateSimpleWindow(dpy(), DefaultRootWindow(dpy()), 0, 0, 60, 40, 0, 0, 0);
   XMapWindow(dpy(), other);
   XSync(dpy(), False);
-  const bool otherFocused = WaitUntil(
-      [&] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(dpy(), &focus, &revert);
-        return focus == other;
-      },
-      Ms(5000));
-  ASSERT_TRUE(otherFocused) << "the other window never took the focus";
+  ASSERT_TRUE(AwaitFocus(other)) << "the other window never took the focus";
   ASSERT_TRUE(PointerShownAt(window, kListX, ListY(0)));
   Click(dpy(), Button1);
   EXPECT_TRUE(AwaitFocus(window)) << "the click did not bring the menu back";

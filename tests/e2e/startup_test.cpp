@@ -214,11 +214,7 @@ class BrokenArtTest : public StartupTest, public ::testing::WithParamInterface<B
 
 TEST_P(BrokenArtTest, ShowsAMessageBoxThenFailsNamingTheFile) {
   const BrokenArtCase& broken = GetParam();
-  if (broken.truncate) {
-    stage().TruncateFile(broken.file, fs::file_size(stage().dir() / broken.file) / 2);
-  } else {
-    stage().RemoveFile(broken.file);
-  }
+  stage().BreakFile(broken.file, broken.truncate);
   Program& program = StartProgram();
 
   // The box is whatever viewable window is not the 800 x 600 menu window.

@@ -199,11 +199,7 @@ class WaylandBrokenArtTest : public WaylandTest,
 // with 1 at once.
 TEST_P(WaylandBrokenArtTest, EndsAtOnceWithOneNamingTheFileOnStandardError) {
   const WaylandBrokenArtCase& broken = GetParam();
-  if (broken.truncate) {
-    stage().TruncateFile(broken.file, fs::file_size(stage().dir() / broken.file) / 2);
-  } else {
-    stage().RemoveFile(broken.file);
-  }
+  stage().BreakFile(broken.file, broken.truncate);
   Program& program = StartProgram(WaylandOptions());
   const int exit = program.WaitForExit(kPromptEnd);
   EXPECT_EQ(exit, 1) << DescribeExit(exit) << "\n" << ProgramOutput() << "\n" << WestonLog();

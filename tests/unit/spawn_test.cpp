@@ -168,6 +168,12 @@ TEST(SpawnDetached, StartsTheFileByItsFullPathInItsFolderWithItsArgumentsInItsOw
 // starter, where a failed folder change would have run it.
 constexpr const char* kMarker = "#!/bin/sh\ntouch ran-here\n";
 
+// The game folder "game" with viking.exe in it, of these bytes and permissions.
+void WriteGame(const fs::path& root, const std::string& bytes, fs::perms perms) {
+  fs::create_directory(root / "game");
+  WriteFile(root / "game" / "viking.exe", bytes, perms);
+}
+
 struct FailedStartCase {
   const char* name;
   // Makes the game folder "game" and what is in it, inside the scratch folder.
@@ -189,34 +195,22 @@ const FailedStartCase kFailedStarts[] = {
      {"game/viking.exe"}, "game", platform::StartFault::kIsAFolder},
     {"NotExecutable",
      [](const fs::path& root) {
-       fs::create_directory(root / "game");
-       WriteFile(root / "game" / "viking.exe", kMarker, fs::perms::owner_read | fs::perms::owner_write);
+       WriteGame(root, kMarker, fs::perms::owner_read | fs::perms::owner_write);
      },
      {"game/viking.exe"}, "game", platform::StartFault::kNotExecutable},
     {"ZeroBytes",
-     [](const fs::path& root) {
-       fs::create_directory(root / "game");
-       WriteFile(root / "game" / "viking.exe", "", fs::perms::owner_all);
-     },
+     [](const fs::path& root) { WriteGame(root, "", fs::perms::owner_all); },
      {"game/viking.exe"}, "game", platform::StartFault::kNotAProgram},
     {"RandomBytes",
      [](const fs::path& root) {
-       fs::create_directory(root / "game");
-       WriteFile(root / "game" / "viking.exe", std::string("\x7a\x01\xff\x10garbage", 11),
-                 fs::perms::owner_all);
+       WriteGame(root, std::string("\x7a\x01\xff\x10garbage", 11), fs::perms::owner_all);
      },
      {"game/viking.exe"}, "game", platform::StartFault::kNotAProgram},
     {"ScriptWithoutHashBang",
-     [](const fs::path& root) {
-       fs::create_directory(root / "game");
-       WriteFile(root / "game" / "viking.exe", "touch ran-here\n", fs::perms::owner_all);
-     },
+     [](const fs::path& root) { WriteGame(root, "touch ran-here\n", fs::perms::owner_all); },
      {"game/viking.exe"}, "game", platform::StartFault::kNotAProgram},
     {"InterpreterMissing",
-     [](const fs::path& root) {
-       fs::create_directory(root / "game");
-       WriteFile(root / "game" / "viking.exe", "#!/nonexistent/sh\n", fs::perms::owner_all);
-     },
+     [](const fs::path& root) { WriteGame(root, "#!/nonexistent/sh\n", fs::perms::owner_all); },
      {"game/viking.exe"}, "game", platform::StartFault::kNeedsMissing},
     // The same name beside the starter must not be what runs.
     {"FolderMissing",
