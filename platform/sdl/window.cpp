@@ -130,6 +130,14 @@ WindowPlan PlanOnDisplay(SDL_Window* sdlWindow, int areaWidth, int areaHeight,
                     areaWidth, areaHeight);
 }
 
+// Where the window, not yet shown, goes: centred on the display once its
+// size changed from the one it was created at (SDL centred it then), or
+// where the plan puts a window smaller than the screen.
+void PlaceBeforeShowing(const WindowPlan& plan, const WindowBorders& borders, bool resized) {
+  if (resized) SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (plan.placed) PlaceHiddenWindow(window.window, plan.x, plan.y, borders);
+}
+
 FrameGeometry MeasureFrame() {
   int width = 0;
   int height = 0;
@@ -174,11 +182,19 @@ void FollowRenderer(const WindowState::Changes& changes) {
     window.rendererStart.tried += (window.rendererStart.tried.empty() ? "" : "; ") +
                                   window.renderer->Name() + ": failed while drawing";
     ++window.rendererStart.at;
+    // An OpenGL renderer makes SDL create the system's window again, without
+    // what was set on it beside SDL, and shows it where SDL last held it:
+    // under a window manager that is the frame's corner, not the inside's,
+    // so the window would come back shifted by its borders. It is put back
+    // where it lay (fullscreen, SDL makes it fullscreen again itself).
+    const bool fullscreen = IsFullscreen();
+    SDL_Point place{};
+    WindowPlace(window.window, place.x, place.y);
+    const WindowBorders borders = FrameBorders(window.window);
     StartNextRenderer();
     window.damage->SetInner(*window.renderer);
-    // An OpenGL renderer makes SDL create the system's window again, without
-    // what was set on it beside SDL.
-    OfferWindowFunctions(window.window, IsFullscreen());
+    OfferWindowFunctions(window.window, fullscreen);
+    if (!fullscreen) MoveWindowInside(window.window, place.x, place.y, borders);
     return;
   }
   const bool surfaceLost = window.renderer->SurfaceLost();
@@ -297,16 +313,16 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   window.windowWidth = plan.width;
   window.windowHeight = plan.height;
   window.placeBeforeFullscreen.reset();
-  if (plan.width != width || plan.height != height) {
-    SDL_SetWindowSize(window.window, plan.width, plan.height);
-    SDL_SetWindowPosition(window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
-  if (plan.placed) PlaceHiddenWindow(window.window, plan.x, plan.y, borders);
+  const bool resized = plan.width != width || plan.height != height;
+  if (resized) SDL_SetWindowSize(window.window, plan.width, plan.height);
   // Before anything is set on the window system's own window: an OpenGL
   // renderer makes SDL create that window again.
   PassOverResizeRaces(window.window);
   window.rendererStart = NewRendererStart(window.window);
   StartNextRenderer();
+  // Placed only now: the window an OpenGL renderer made again lies where SDL
+  // put the window as it was created, centred at the area's size.
+  PlaceBeforeShowing(plan, borders, resized);
   SetWindowIcon(window.window);
   OfferWindowFunctions(window.window, false);
   SDL_ShowWindow(window.window);
