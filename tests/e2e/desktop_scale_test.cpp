@@ -31,6 +31,11 @@ struct ScaleCase {
   ScreenSize screen;
   const char* dpi;  // Xft.dpi as set with xrdb; null: not set at all
   int scale;
+  // Every back end puts the window where the software path does, the GPU
+  // ones too (SDL's OpenGL renderers make the window again), and after a
+  // fall part-way to the next.
+  BackEndRun backEnd = {};
+  bool windowManager = false;
 };
 
 const ScaleCase kScaleCases[] = {
@@ -46,6 +51,18 @@ const ScaleCase kScaleCases[] = {
     {"Dpi192On1600x1199OneRowShort", {1600, 1199}, "192", 1},
     {"Dpi192On1024x768", {1024, 768}, "192", 1},
     {"DpiNotANumber", kBigScreen, "large", 1},
+    {"Dpi192Software", kBigScreen, "192", 2, {"software"}},
+    {"Dpi192OpenGl", kBigScreen, "192", 2, {"opengl"}},
+    {"Dpi192OpenGlEs2", kBigScreen, "192", 2, {"opengles2"}},
+    {"Dpi288OpenGl", kBigScreen, "288", 3, {"opengl"}},
+    {"Dpi288OpenGlEs2", kBigScreen, "288", 3, {"opengles2"}},
+    {"Dpi192OpenGlFallingToSoftware", kBigScreen, "192", 2, {"opengl", "software"}},
+    {"Dpi192SoftwareFallingToOpenGl", kBigScreen, "192", 2, {"software", "opengl"}},
+    {"Dpi192OpenboxSoftware", kBigScreen, "192", 2, {"software"}, true},
+    {"Dpi192OpenboxOpenGl", kBigScreen, "192", 2, {"opengl"}, true},
+    {"Dpi192OpenboxOpenGlEs2", kBigScreen, "192", 2, {"opengles2"}, true},
+    {"Dpi192OpenboxOpenGlFallingToSoftware", kBigScreen, "192", 2, {"opengl", "software"}, true},
+    {"Dpi192OpenboxSoftwareFallingToOpenGl", kBigScreen, "192", 2, {"software", "opengl"}, true},
 };
 
 void PrintTo(const ScaleCase& scale, std::ostream* out) { *out << scale.name; }
@@ -60,25 +77,40 @@ TEST_P(DesktopScaleTest, WindowIsTheLargestWholeScaleThatFitsFixedAndCentred) {
   if (scale.dpi != nullptr) {
     ASSERT_NO_FATAL_FAILURE(SetXftDpi(scale.dpi));
   }
-  StartProgram();
-  const Window window = WaitForMenuWindow();
+  if (scale.windowManager) {
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  }
+  ProgramOptions options = DefaultOptions();
+  AskForBackEnd(stage(), options, scale.backEnd);
+  StartProgram(options);
+  const Ms timeout = scale.windowManager ? kFirstManagedWindowTimeout : MenuWindowTimeout();
+  if (scale.backEnd.renderer != nullptr) {
+    // After a fall the window is a new one: it is looked for once the next
+    // back end draws in it.
+    ASSERT_TRUE(AwaitDrawingWith(scale.backEnd.drawing(), timeout));
+    ASSERT_TRUE(DrewWith(scale.backEnd.renderer));
+  }
+  const Window window = WaitForMenuWindow(timeout);
   ASSERT_NE(window, 0u);
 
-  const Geometry expected{(scale.screen.width - kWidth * scale.scale) / 2,
-                          (scale.screen.height - kHeight * scale.scale) / 2, kWidth * scale.scale,
-                          kHeight * scale.scale};
-  Geometry seen;
+  const int width = kWidth * scale.scale, height = kHeight * scale.scale;
+  Geometry expected, seen;
+  FrameExtents frame;
   WaitUntil(
       [&] {
+        frame = FrameExtentsOf(dpy(), window);
+        expected = CentredWindow(scale.screen, width, height, frame);
         seen = ClientGeometry(dpy(), window);
-        return seen.width == expected.width && seen.height == expected.height &&
-               seen.x == expected.x && seen.y == expected.y;
+        return SamePlace(seen, expected) && (!scale.windowManager || frame.top > 0);
       },
       Ms(3000));
   EXPECT_EQ(seen.width, expected.width);
   EXPECT_EQ(seen.height, expected.height);
   EXPECT_EQ(seen.x, expected.x) << "centred";
   EXPECT_EQ(seen.y, expected.y) << "centred";
+  if (scale.windowManager) {
+    EXPECT_GT(frame.top, 0) << "openbox gives the window a title bar";
+  }
   const SizeHints hints = NormalHints(dpy(), window);
   const std::pair size{expected.width, expected.height};
   EXPECT_EQ(hints.min, size) << "the size is fixed";

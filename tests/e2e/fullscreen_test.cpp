@@ -40,6 +40,10 @@ struct Screen {
   const char* name;
   ScreenSize size;
   int scale;
+  // The GPU back ends, whose renderers make SDL create the window again, and
+  // one made again part-way, put the window and give it back from
+  // fullscreen where the software path does.
+  BackEndRun backEnd = {};
 };
 
 // The menu's own 4:3 shape, where the fullscreen frame fills the screen
@@ -48,6 +52,9 @@ const Screen kScreens[] = {
     {"Screen3840x2160", kBigScreen, 2},
     {"Screen1024x768", {1024, 768}, 1},
     {"Screen1280x960", {1280, 960}, 1},
+    {"Screen3840x2160OpenGl", kBigScreen, 2, {"opengl"}},
+    {"Screen3840x2160OpenGlEs2", kBigScreen, 2, {"opengles2"}},
+    {"Screen3840x2160SoftwareFallingToOpenGl", kBigScreen, 2, {"software", "opengl"}},
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
@@ -73,15 +80,31 @@ class FullscreenTest : public DoubleDensityTest, public ::testing::WithParamInte
   Window StartMenu(std::vector<std::pair<std::string, std::string>> extraEnv = {}) {
     ProgramOptions options = ProbeOptions();
     for (auto& variable : extraEnv) options.env.push_back(std::move(variable));
+    const BackEndRun& backEnd = GetParam().backEnd;
+    AskForBackEnd(stage(), options, backEnd);
     StartProgram(options);
+    // After a fall the window is a new one: it is looked for once the next
+    // back end draws in it.
+    if (backEnd.renderer != nullptr) {
+      const auto drawing = AwaitDrawingWith(backEnd.drawing(), kFirstManagedWindowTimeout);
+      EXPECT_TRUE(drawing);
+      if (!drawing) return 0;
+    }
     const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
     if (window == 0) return 0;
-    const bool sized = WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight); }, Ms(3000));
-    EXPECT_TRUE(sized) << "Xft.dpi 192 on this screen asks for a window at " << Scale() << "x; it is "
-                       << GeometryText(window);
+    const int width = Scale() * kWidth, height = Scale() * kHeight;
+    const bool placed = WaitUntil(
+        [&] {
+          const FrameExtents frame = FrameExtentsOf(dpy(), window);
+          return frame.top > 0 && SamePlace(ClientGeometry(dpy(), window),
+                                            CentredWindow(GetParam().size, width, height, frame));
+        },
+        Ms(3000));
+    EXPECT_TRUE(placed) << "Xft.dpi 192 on this screen asks for a window at " << Scale()
+                        << "x, centred, the frame hung from its corner; it is " << GeometryText(window);
     const auto focused = AwaitFocus(window);
     EXPECT_TRUE(focused) << "from the window manager";
-    if (!sized || !focused) return 0;
+    if (!placed || !focused) return 0;
     const auto shown = PointerShownAt(window, WindowFrame(), kNeutralX, kNeutralY);
     EXPECT_TRUE(shown);
     return shown ? window : 0;
@@ -133,9 +156,7 @@ class FullscreenTest : public DoubleDensityTest, public ::testing::WithParamInte
   }
 
   std::string GeometryText(Window window) const {
-    const Geometry g = ClientGeometry(dpy(), window);
-    return std::to_string(g.width) + " x " + std::to_string(g.height) + " at (" + std::to_string(g.x) +
-           ", " + std::to_string(g.y) + ")";
+    return e2e::GeometryText(ClientGeometry(dpy(), window));
   }
 
   // F11, then the fullscreen window with its frame drawn.

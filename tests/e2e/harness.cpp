@@ -333,6 +333,12 @@ Geometry ClientGeometry(Display* display, Window window) {
   return geometry;
 }
 
+FrameExtents FrameExtentsOf(Display* display, Window window) {
+  const std::vector<long> sides = WindowProperty32(display, window, "_NET_FRAME_EXTENTS", "CARDINAL");
+  if (sides.size() != 4) return {};
+  return {int(sides[0]), int(sides[1]), int(sides[2]), int(sides[3])};
+}
+
 SizeHints NormalHints(Display* display, Window window) {
   XSizeHints hints{};
   long supplied = 0;
@@ -645,6 +651,22 @@ std::string E2eTest::SaveScreenshot(const std::string& label) const {
 std::string E2eTest::ProgramOutput() const {
   if (!program_) return "(the program was not started)";
   return "program stdout:\n" + program_->Stdout() + "\nprogram stderr:\n" + program_->Stderr();
+}
+
+::testing::AssertionResult E2eTest::DrewWith(const std::string& renderer) const {
+  const std::string output = ProgramOutput();
+  for (const char* end : {"\n", "\r\n"}) {
+    if (output.find("drawing with " + renderer + end) != std::string::npos)
+      return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "not drawn with " << renderer << ":\n" << output;
+}
+
+::testing::AssertionResult E2eTest::AwaitDrawingWith(const std::string& renderer,
+                                                     Ms timeout) const {
+  if (WaitUntil([&] { return static_cast<bool>(DrewWith(renderer)); }, timeout, Ms(20)))
+    return ::testing::AssertionSuccess();
+  return DrewWith(renderer);
 }
 
 ::testing::AssertionResult E2eTest::AwaitFocus(Window window, Ms timeout) const {

@@ -223,6 +223,15 @@ std::string WindowTitle(Display* display, Window window);
 Window FindWindowByTitle(Display* display, const std::string& title, Ms timeout);
 Geometry ClientGeometry(Display* display, Window window);
 SizeHints NormalHints(Display* display, Window window);
+// What the window manager put around a window (_NET_FRAME_EXTENTS); all 0
+// when it put nothing, or no manager runs.
+struct FrameExtents {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+FrameExtents FrameExtentsOf(Display* display, Window window);
 // A window property of 32-bit items (CARDINAL, ATOM, or a type of its own
 // such as _MOTIF_WM_HINTS); empty when the window has none of that type.
 std::vector<long> WindowProperty32(Display* display, Window window, const char* name,
@@ -338,6 +347,14 @@ class E2eTest : public ::testing::Test {
   std::string SaveBeside(const RgbImage& image, const std::string& label) const;
   // The program's output, for failure messages.
   std::string ProgramOutput() const;
+
+  // Whether the last run drew with `renderer`, from the line a test build of
+  // the menu writes when it starts drawing (ended by "\r\n" on Windows).
+  ::testing::AssertionResult DrewWith(const std::string& renderer) const;
+  // Waits for that line: after a fall to a back end, it is written once the
+  // window the back end draws in exists.
+  ::testing::AssertionResult AwaitDrawingWith(const std::string& renderer,
+                                              Ms timeout = Ms(10000)) const;
 
   // Waits until `window` has the input focus. Without a window manager SDL
   // gives its window the focus itself, and a focus change drops the clicks

@@ -108,17 +108,6 @@ class ProbeMenuTest : public E2eTest {
     return options;
   }
 
-  // Whether the last run drew with `renderer`, from the line a test build of
-  // the menu writes when it starts drawing (ended by "\r\n" on Windows).
-  ::testing::AssertionResult DrewWith(const std::string& renderer) const {
-    const std::string output = ProgramOutput();
-    for (const char* end : {"\n", "\r\n"}) {
-      if (output.find("drawing with " + renderer + end) != std::string::npos)
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "not drawn with " << renderer << ":\n" << output;
-  }
-
   // Holds Esc until the program ends; its exit value.
   int HoldEscapeUntilTheEnd() {
     PressKey(dpy(), XK_Escape);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/menu_facts.h"
@@ -56,6 +57,46 @@ struct FramePlacement {
  private:
   static int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 };
+
+// ---- Where the window opens -----------------------------------------------
+
+// The back end a run asks for with SDL_RENDER_DRIVER, and the one it gives
+// way to when its third texture is refused (so that it fails part-way, once
+// the window shows); null: the shipped program's own choice, and no fall.
+struct BackEndRun {
+  const char* renderer = nullptr;
+  const char* fallsTo = nullptr;
+  // The back end drawing once the run has settled.
+  const char* drawing() const { return fallsTo ? fallsTo : renderer; }
+};
+
+// Readies a run of `backEnd`: the test build, which names the renderer it
+// draws with, in place of the staged program, and its switches. Nothing for
+// the shipped program's own choice.
+inline void AskForBackEnd(const StagedProgram& stage, ProgramOptions& options,
+                          const BackEndRun& backEnd) {
+  if (backEnd.renderer == nullptr) return;
+  fs::copy_file(E2E_PAD_MENU, stage.executable(), fs::copy_options::overwrite_existing);
+  options.env.emplace_back("SDL_RENDER_DRIVER", backEnd.renderer);
+  if (backEnd.fallsTo != nullptr) options.env.emplace_back("POCKET_REFUSE_TEXTURE", "3");
+}
+
+// Where a window of width x height that fits the screen opens: SDL centres
+// the window itself on the screen, and a window manager hangs its frame from
+// that corner, as for any window that asks for a place.
+inline Geometry CentredWindow(ScreenSize screen, int width, int height, const FrameExtents& frame) {
+  return {(screen.width - width) / 2 + frame.left, (screen.height - height) / 2 + frame.top, width,
+          height};
+}
+
+inline bool SamePlace(const Geometry& a, const Geometry& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+inline std::string GeometryText(const Geometry& g) {
+  return std::to_string(g.width) + " x " + std::to_string(g.height) + " at (" +
+         std::to_string(g.x) + ", " + std::to_string(g.y) + ")";
+}
 
 // A 3840 x 2160 desktop at Xft.dpi 192, where the menu opens at twice its
 // size, with the probe game standing in for every catalogue game.

@@ -17,11 +17,24 @@ constexpr ScreenSize kSmallScreen{640, 480};
 struct SmallScreenCase {
   const char* name;
   bool windowManager;
+  // Every back end puts the window where the software path does, the GPU
+  // ones too (SDL's OpenGL renderers make the window again), and after a
+  // fall part-way to the next.
+  BackEndRun backEnd = {};
 };
 
 const SmallScreenCase kSmallScreenCases[] = {
     {"NoWindowManager", false},
     {"Openbox", true},
+    {"NoWindowManagerSoftware", false, {"software"}},
+    {"NoWindowManagerOpenGl", false, {"opengl"}},
+    {"NoWindowManagerOpenGlEs2", false, {"opengles2"}},
+    {"NoWindowManagerOpenGlFallingToSoftware", false, {"opengl", "software"}},
+    {"OpenboxSoftware", true, {"software"}},
+    {"OpenboxOpenGl", true, {"opengl"}},
+    {"OpenboxOpenGlEs2", true, {"opengles2"}},
+    {"OpenboxOpenGlFallingToSoftware", true, {"opengl", "software"}},
+    {"OpenboxSoftwareFallingToOpenGl", true, {"software", "opengl"}},
 };
 
 void PrintTo(const SmallScreenCase& c, std::ostream* out) { *out << c.name; }
@@ -32,27 +45,55 @@ class SmallScreenTest : public DoubleDensityTest,
   ScreenSize XvfbScreen() const override { return kSmallScreen; }
 };
 
+// The window with the frame the manager put around it, centred on the screen
+// (the offset rounded down).
+bool FrameCentred(const Geometry& window, const FrameExtents& frame) {
+  const int outerWidth = frame.left + window.width + frame.right;
+  const int outerHeight = frame.top + window.height + frame.bottom;
+  return window.x - frame.left == (kSmallScreen.width - outerWidth) / 2 &&
+         window.y - frame.top == (kSmallScreen.height - outerHeight) / 2;
+}
+
 TEST_P(SmallScreenTest, WholeMenuShowsInsideTheScreenAndClicksMapToIt) {
+  const SmallScreenCase& c = GetParam();
   // At 1x: the double-density fixture's probe games, not its scale.
   ASSERT_NO_FATAL_FAILURE(SetXftDpi("96"));
-  if (GetParam().windowManager) {
+  if (c.windowManager) {
     ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   }
-  StartProgram(ProbeOptions());
+  ProgramOptions options = ProbeOptions();
+  AskForBackEnd(stage(), options, c.backEnd);
+  StartProgram(options);
+  if (c.backEnd.renderer != nullptr) {
+    // After a fall the window is a new one: it is looked for once the next
+    // back end draws in it.
+    ASSERT_TRUE(AwaitDrawingWith(c.backEnd.drawing(), kFirstManagedWindowTimeout));
+    ASSERT_TRUE(DrewWith(c.backEnd.renderer));
+  }
   const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(AwaitFocus(window));
 
-  // The window with what the manager put around it lies on the screen.
-  const Geometry geometry = ClientGeometry(dpy(), window);
-  std::vector<long> borders = WindowProperty32(dpy(), window, "_NET_FRAME_EXTENTS", "CARDINAL");
-  if (borders.size() != 4) borders = {0, 0, 0, 0};  // left, right, top, bottom
-  const std::string where = std::to_string(geometry.width) + " x " + std::to_string(geometry.height) +
-                            " at (" + std::to_string(geometry.x) + ", " + std::to_string(geometry.y) + ")";
-  EXPECT_GE(geometry.x - borders[0], 0) << where;
-  EXPECT_GE(geometry.y - borders[2], 0) << where;
-  EXPECT_LE(geometry.x + geometry.width + borders[1], kSmallScreen.width) << where;
-  EXPECT_LE(geometry.y + geometry.height + borders[3], kSmallScreen.height) << where;
+  // The window with what the manager put around it lies on the screen,
+  // centred.
+  Geometry geometry;
+  FrameExtents borders;
+  WaitUntil(
+      [&] {
+        geometry = ClientGeometry(dpy(), window);
+        borders = FrameExtentsOf(dpy(), window);
+        return FrameCentred(geometry, borders) && (!c.windowManager || borders.top > 0);
+      },
+      Ms(3000));
+  const std::string where = GeometryText(geometry);
+  EXPECT_GE(geometry.x - borders.left, 0) << where;
+  EXPECT_GE(geometry.y - borders.top, 0) << where;
+  EXPECT_LE(geometry.x + geometry.width + borders.right, kSmallScreen.width) << where;
+  EXPECT_LE(geometry.y + geometry.height + borders.bottom, kSmallScreen.height) << where;
+  EXPECT_TRUE(FrameCentred(geometry, borders)) << where;
+  if (c.windowManager) {
+    EXPECT_GT(borders.top, 0) << "openbox gives the window a title bar";
+  }
   ASSERT_LT(geometry.width, kWidth) << where;
 
   // The menu's own corners show at the frame's corners: none is cut off.
