@@ -201,6 +201,8 @@ struct WaylandBrokenArtCase {
   bool truncate;  // else the file is deleted
 };
 
+void PrintTo(const WaylandBrokenArtCase& c, std::ostream* out) { *out << c.name; }
+
 const WaylandBrokenArtCase kWaylandBrokenArt[] = {
     {"MissingButton", "menu/button.png", false},
     {"TruncatedSplash", "menu/splash1.png", true},
