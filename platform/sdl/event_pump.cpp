@@ -84,9 +84,17 @@ bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
 void OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      NoteWindowChange(WindowChange::kRevealed);
+      OnFocusChange();
+      ResetPads();
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       OnFocusChange();
       ResetPads();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      NoteWindowChange(WindowChange::kRevealed);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       NoteWindowChange(WindowChange::kSizeChanged);

@@ -26,6 +26,7 @@ enum class WindowChange {
   kSizeChanged,
   kMoved,
   kExposed,  // a part the server does not keep was uncovered
+  kRevealed,  // shown, restored or activated: what was presented may not show yet
   kDisplayChanged,  // the window went over to another monitor
   kTargetsReset,  // the renderer's target textures came back empty
   kDeviceReset,   // the renderer's device was lost with every texture

@@ -60,6 +60,7 @@ struct WindowState {
     bool sizeChanged = false;
     bool moved = false;
     bool exposed = false;
+    bool revealed = false;
     bool displayChanged = false;
     bool targetsReset = false;
     bool deviceReset = false;
@@ -283,9 +284,16 @@ void ApplyWindowChanges() {
   const bool resized = toggle || rescaled || changes.sizeChanged;
   if (resized || changes.exposed) FollowWindowSize();
   FollowRenderer(changes);
-  // The server does not keep a covered part of the window; the kept frame
-  // repaints it (unless the frame's size changed: nothing is kept then).
-  if (changes.exposed) window.renderer->ShowAgain();
+  // The kept frame is shown again (unless the frame was made anew: nothing
+  // is kept then, and the next frame is shown whole anyway) wherever the
+  // window system may not show what was presented before. X does not keep
+  // a covered part of the window. A Wayland compositor applies the state
+  // of the window's decorations, committed as the window is activated,
+  // only with the window's next frame: a frame presented before the
+  // activation, and no other after it, would stay black. SDL reports the
+  // activation as the focus gained.
+  if (changes.exposed || changes.revealed || changes.moved || resized)
+    window.renderer->ShowAgain();
   if (resized || changes.moved || changes.exposed) FollowPointerAcrossWindowChange();
 }
 
@@ -356,6 +364,9 @@ void NoteWindowChange(WindowChange change) {
       break;
     case WindowChange::kExposed:
       window.pending.exposed = true;
+      break;
+    case WindowChange::kRevealed:
+      window.pending.revealed = true;
       break;
     case WindowChange::kDisplayChanged:
       window.pending.displayChanged = true;

@@ -22,6 +22,8 @@ struct BackEndCase {
   int bound;
 };
 
+void PrintTo(const BackEndCase& c, std::ostream* out) { *out << c.renderer; }
+
 const BackEndCase kBackEnds[] = {{"software", kSoftwarePathBound}, {"opengles2", 2}};
 
 class BackEndsTest : public ProbeMenuTest {
@@ -75,6 +77,8 @@ struct ScaledCase {
   Layout layout;
   int bound;
 };
+
+void PrintTo(const ScaledCase& c, std::ostream* out) { *out << c.name; }
 
 const ScaledCase kScaled[] = {
     {"software_double", "software", Layout::kDouble, 5},

@@ -130,6 +130,8 @@ struct UnstartableCase {
   const char* reason;  // what follows "<title> could not start: games/<dir>"
 };
 
+void PrintTo(const UnstartableCase& c, std::ostream* out) { *out << c.name; }
+
 // A stand-in beside the menu with the game's name: what a failed folder
 // change once started in the menu's folder. It leaves a mark where it runs.
 constexpr const char* kMarkingGame = "#!/bin/sh\ntouch \"$0.ran\"\n";
@@ -335,6 +337,8 @@ struct BoxSignalCase {
   int signal;
 };
 
+void PrintTo(const BoxSignalCase& c, std::ostream* out) { *out << c.name; }
+
 // Each sent to the menu alone, as `kill` or a desktop's task manager would.
 const BoxSignalCase kBoxSignals[] = {
     {"SigTerm", SIGTERM}, {"SigInt", SIGINT}, {"SigHup", SIGHUP}, {"SigKill", SIGKILL}};
@@ -371,6 +375,8 @@ struct OwnBoxCase {
   void (*end)(Display* display, Window box, Program& program);
   int exit;
 };
+
+void PrintTo(const OwnBoxCase& c, std::ostream* out) { *out << c.name; }
 
 // The OK button sits centred at the bottom, 16 pixels above the edge, 24 high.
 constexpr int kOwnButtonFromBottom = 16 + 12;
@@ -566,6 +572,8 @@ struct DamageCase {
   // What standard error says after the file's name; empty: nothing at all.
   const char* why;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 // Pictures the menu cannot do without: start-up stops and names the file.
 const DamageCase kRequiredDamage[] = {

@@ -113,6 +113,8 @@ struct EndingCase {
   void (*end)(Display* display, Window window, Program& program);
 };
 
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
 const EndingCase kEndings[] = {
     {"EscHeld",
      [](Display* display, Window, Program&) {
@@ -151,6 +153,8 @@ struct InvocationCase {
   const char* argv0;  // from the working folder; empty: the absolute path
   bool searchPath;
 };
+
+void PrintTo(const InvocationCase& c, std::ostream* out) { *out << c.name; }
 
 const InvocationCase kInvocations[] = {
     {"AbsolutePath", "", false},
@@ -205,6 +209,8 @@ struct BrokenArtCase {
   bool dismissByKey;   // Return in the box, else the window manager's close
 };
 
+void PrintTo(const BrokenArtCase& c, std::ostream* out) { *out << c.name; }
+
 const BrokenArtCase kBrokenArt[] = {
     {"MissingButton", "menu/button.png", false, true},
     {"TruncatedSplash", "menu/splash1.png", true, false},
@@ -247,6 +253,8 @@ struct NoDisplayCase {
   const char* name;
   std::optional<std::string> display;
 };
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
 
 const NoDisplayCase kNoDisplay[] = {
     {"DisplayUnset", std::nullopt},

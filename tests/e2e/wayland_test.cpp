@@ -155,14 +155,25 @@ bool ShowsTheSplashSomewhere(const RgbImage& screen, const RgbImage& splash) {
   return false;
 }
 
+// Each of the back ends that draws on Wayland.
+const char* const kWaylandBackEnds[] = {"software", "opengl", "opengles2"};
+
+class WaylandBackEndTest : public WaylandTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
 // The compositor works: the menu with all its art shows its first frame in
-// weston's output (weston's window on the test's Xvfb) and runs until it is
-// asked to end.
-TEST_F(WaylandTest, MenuShowsUnderTheCompositorAndRunsUntilEnded) {
+// weston's output (weston's window on the test's Xvfb), with no input, and
+// runs until it is asked to end. Weston activates a window once its first
+// frame maps it, and the decorations libdecor commits then reach the screen
+// only with the window's next frame: a menu that presented once and never
+// again would show a black window.
+TEST_P(WaylandBackEndTest, MenuShowsUnderTheCompositorAndRunsUntilEnded) {
   const std::optional<RgbImage> splash = LoadPngFile(stage().dir() / "menu/splash1.png");
   ASSERT_TRUE(splash && splash->width == kWidth && splash->height == kHeight)
       << "the staged menu/splash1.png does not decode at " << kWidth << " x " << kHeight;
-  Program& program = StartProgram(WaylandOptions());
+  ProgramOptions options = WaylandOptions();
+  options.env.emplace_back("SDL_RENDER_DRIVER", GetParam());
+  Program& program = StartProgram(options);
   const bool shown = WaitUntil(
       [&] {
         return !program.Running() ||
@@ -172,7 +183,8 @@ TEST_F(WaylandTest, MenuShowsUnderTheCompositorAndRunsUntilEnded) {
       Ms(10000), Ms(50));
   ASSERT_TRUE(shown && program.Running())
       << "the menu's first frame never showed under weston; screen saved to "
-      << SaveScreenshot("wayland") << "\n" << ProgramOutput() << "\n" << WestonLog();
+      << SaveScreenshot(std::string("wayland-") + GetParam()) << "\n" << ProgramOutput() << "\n"
+      << WestonLog();
   EXPECT_TRUE(LinesContaining(program.Stderr(), "pocket-pastimes:").empty()) << ProgramOutput();
 
   program.Signal(SIGTERM);
@@ -180,11 +192,16 @@ TEST_F(WaylandTest, MenuShowsUnderTheCompositorAndRunsUntilEnded) {
   EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
 }
 
+INSTANTIATE_TEST_SUITE_P(Wayland, WaylandBackEndTest, ::testing::ValuesIn(kWaylandBackEnds),
+                         [](const auto& info) { return std::string(info.param); });
+
 struct WaylandBrokenArtCase {
   const char* name;
   const char* file;
   bool truncate;  // else the file is deleted
 };
+
+void PrintTo(const WaylandBrokenArtCase& c, std::ostream* out) { *out << c.name; }
 
 const WaylandBrokenArtCase kWaylandBrokenArt[] = {
     {"MissingButton", "menu/button.png", false},

@@ -51,6 +51,8 @@ struct ExitCase {
   int exitValue;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+
 const ExitCase kExits[] = {
     {"Code", "exit 3", 3},
     {"Signal", "kill -TERM $$", -SIGTERM},

@@ -36,9 +36,12 @@ const std::set<std::string>& FakeFiles() {
 bool FakeExists(const std::string& path) { return FakeFiles().count(path) != 0; }
 
 struct AddressCase {
+  const char* name;
   const char* text;
   const char* expected;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
 
 class ResolveAddressTable : public testing::TestWithParam<AddressCase> {};
 
@@ -49,66 +52,85 @@ TEST_P(ResolveAddressTable, Resolves) {
 
 INSTANTIATE_TEST_SUITE_P(
     PassedOnUnchanged, ResolveAddressTable,
-    testing::Values(
-        AddressCase{"http://example.com/a b#x", "http://example.com/a b#x"},
-        AddressCase{"HTTP:games/viking/about.html", "HTTP:games/viking/about.html"},
-        AddressCase{"hTtP:", "hTtP:"},
-        AddressCase{"https://twitter.com/?status=Playing%20x", "https://twitter.com/?status=Playing%20x"},
-        AddressCase{"HTTPS:x", "HTTPS:x"},
-        AddressCase{"file:///etc/passwd#top", "file:///etc/passwd#top"},
-        AddressCase{"FiLe:games/viking/about.html", "FiLe:games/viking/about.html"}));
+    testing::Values(AddressCase{"HttpWithSpaceAndAnchor", "http://example.com/a b#x",
+                                "http://example.com/a b#x"},
+                    AddressCase{"UpperCaseHttpBeforeAPath", "HTTP:games/viking/about.html",
+                                "HTTP:games/viking/about.html"},
+                    AddressCase{"MixedCaseHttpAlone", "hTtP:", "hTtP:"},
+                    AddressCase{"HttpsWithQuery", "https://twitter.com/?status=Playing%20x",
+                                "https://twitter.com/?status=Playing%20x"},
+                    AddressCase{"UpperCaseHttps", "HTTPS:x", "HTTPS:x"},
+                    AddressCase{"FileWithAnchor", "file:///etc/passwd#top",
+                                "file:///etc/passwd#top"},
+                    AddressCase{"MixedCaseFileBeforeAPath", "FiLe:games/viking/about.html",
+                                "FiLe:games/viking/about.html"}),
+    testing::PrintToStringParamName());
 
 // Near misses of the prefixes are paths; none of them exists here.
-INSTANTIATE_TEST_SUITE_P(
-    NearMissesArePaths, ResolveAddressTable,
-    testing::Values(AddressCase{"http", "http:http"},
-                    AddressCase{"httpx://a", "http:httpx://a"},
-                    AddressCase{"https", "http:https"},
-                    AddressCase{"file", "http:file"},
-                    AddressCase{" http://a", "http: http://a"},
-                    AddressCase{"mailto:pat@example.com", "http:mailto:pat@example.com"}));
+INSTANTIATE_TEST_SUITE_P(NearMissesArePaths, ResolveAddressTable,
+                         testing::Values(AddressCase{"HttpWithoutColon", "http", "http:http"},
+                                         AddressCase{"Httpx", "httpx://a", "http:httpx://a"},
+                                         AddressCase{"HttpsWithoutColon", "https", "http:https"},
+                                         AddressCase{"FileWithoutColon", "file", "http:file"},
+                                         AddressCase{"LeadingSpace", " http://a", "http: http://a"},
+                                         AddressCase{"Mailto", "mailto:pat@example.com",
+                                                     "http:mailto:pat@example.com"}),
+                         testing::PrintToStringParamName());
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ResolveAddressTable,
     testing::Values(
-        AddressCase{"games/viking/about.html", "file:///opt/pocket/games/viking/about.html"},
-        AddressCase{"games/viking/about.html#controls",
-                    "file:///opt/pocket/games/viking/about.html#controls"},
-        AddressCase{"games/missing/about.html", "http:games/missing/about.html"},
-        AddressCase{"games/missing/about.html#top", "http:games/missing/about.html#top"},
-        AddressCase{"./games/../games/viking/./about.html",
+        AddressCase{"RelativeFile", "games/viking/about.html",
                     "file:///opt/pocket/games/viking/about.html"},
-        AddressCase{"games/viking/about.html/..", "file:///opt/pocket/games/viking"},
-        AddressCase{"games/viking/..", "file:///opt/pocket/games"},
-        AddressCase{"../../../../top", "file:///top"},
-        AddressCase{"/../top/.", "file:///top"},
-        AddressCase{"games//viking///about.html", "file:///opt/pocket/games/viking/about.html"},
-        AddressCase{"games/", "file:///opt/pocket/games"},
-        AddressCase{"/srv/docs/readme.txt", "file:///srv/docs/readme.txt"},
-        AddressCase{"/srv/docs/readme.txt#2", "file:///srv/docs/readme.txt#2"},
-        AddressCase{"", "file:///opt/pocket"},
-        AddressCase{"#only", "file:///opt/pocket#only"}));
+        AddressCase{"RelativeFileWithAnchor", "games/viking/about.html#controls",
+                    "file:///opt/pocket/games/viking/about.html#controls"},
+        AddressCase{"MissingFile", "games/missing/about.html", "http:games/missing/about.html"},
+        AddressCase{"MissingFileWithAnchor", "games/missing/about.html#top",
+                    "http:games/missing/about.html#top"},
+        AddressCase{"DotAndDotDotSegments", "./games/../games/viking/./about.html",
+                    "file:///opt/pocket/games/viking/about.html"},
+        AddressCase{"DotDotAfterAFile", "games/viking/about.html/..",
+                    "file:///opt/pocket/games/viking"},
+        AddressCase{"DotDotAtTheEnd", "games/viking/..", "file:///opt/pocket/games"},
+        AddressCase{"DotDotPastTheRoot", "../../../../top", "file:///top"},
+        AddressCase{"AbsoluteDotDotAtTheRoot", "/../top/.", "file:///top"},
+        AddressCase{"RepeatedSlashes", "games//viking///about.html",
+                    "file:///opt/pocket/games/viking/about.html"},
+        AddressCase{"TrailingSlash", "games/", "file:///opt/pocket/games"},
+        AddressCase{"AbsoluteFile", "/srv/docs/readme.txt", "file:///srv/docs/readme.txt"},
+        AddressCase{"AbsoluteFileWithAnchor", "/srv/docs/readme.txt#2",
+                    "file:///srv/docs/readme.txt#2"},
+        AddressCase{"Empty", "", "file:///opt/pocket"},
+        AddressCase{"AnchorOnly", "#only", "file:///opt/pocket#only"}),
+    testing::PrintToStringParamName());
 
 INSTANTIATE_TEST_SUITE_P(
     Backslashes, ResolveAddressTable,
     testing::Values(
-        AddressCase{"games\\viking\\about.html", "file:///opt/pocket/games/viking/about.html"},
-        AddressCase{"games\\viking\\about.html#a", "file:///opt/pocket/games/viking/about.html#a"},
-        AddressCase{"\\srv\\docs\\readme.txt", "file:///srv/docs/readme.txt"},
-        AddressCase{"..\\..\\top", "file:///top"},
-        AddressCase{"games\\gone\\about.html", "http:games\\gone\\about.html"}));
+        AddressCase{"RelativeFile", "games\\viking\\about.html",
+                    "file:///opt/pocket/games/viking/about.html"},
+        AddressCase{"RelativeFileWithAnchor", "games\\viking\\about.html#a",
+                    "file:///opt/pocket/games/viking/about.html#a"},
+        AddressCase{"AbsoluteFile", "\\srv\\docs\\readme.txt", "file:///srv/docs/readme.txt"},
+        AddressCase{"DotDotPastTheRoot", "..\\..\\top", "file:///top"},
+        AddressCase{"MissingFile", "games\\gone\\about.html", "http:games\\gone\\about.html"}),
+    testing::PrintToStringParamName());
 
 // The first '#' starts the anchor, even inside what was meant as a folder name.
-INSTANTIATE_TEST_SUITE_P(
-    FirstHashStartsAnchor, ResolveAddressTable,
-    testing::Values(AddressCase{"C# notes/x.html", "file:///opt/pocket/C# notes/x.html"},
-                    AddressCase{"D# notes/x.html", "http:D# notes/x.html"},
-                    AddressCase{"games#a#b", "file:///opt/pocket/games#a#b"}));
+INSTANTIATE_TEST_SUITE_P(FirstHashStartsAnchor, ResolveAddressTable,
+                         testing::Values(AddressCase{"PathBeforeTheHashExists", "C# notes/x.html",
+                                                     "file:///opt/pocket/C# notes/x.html"},
+                                         AddressCase{"PathBeforeTheHashMissing", "D# notes/x.html",
+                                                     "http:D# notes/x.html"},
+                                         AddressCase{"SecondHashIsPartOfTheAnchor", "games#a#b",
+                                                     "file:///opt/pocket/games#a#b"}),
+                         testing::PrintToStringParamName());
 
-INSTANTIATE_TEST_SUITE_P(
-    PercentEncoding, ResolveAddressTable,
-    testing::Values(AddressCase{"My Games/100%/\xC3\xBC~_-.txt#x y",
-                                "file:///opt/pocket/My%20Games/100%25/%C3%BC~_-.txt#x y"}));
+INSTANTIATE_TEST_SUITE_P(PercentEncoding, ResolveAddressTable,
+                         testing::Values(AddressCase{
+                             "SpacesPercentAndNonAscii", "My Games/100%/\xC3\xBC~_-.txt#x y",
+                             "file:///opt/pocket/My%20Games/100%25/%C3%BC~_-.txt#x y"}),
+                         testing::PrintToStringParamName());
 
 // A Windows current folder: drive letters are roots, and the drive's colon
 // survives in the address. Elsewhere "c:" is an ordinary name.
@@ -122,10 +144,13 @@ bool FakeDriveExists(const std::string& path) {
 }
 
 struct DriveCase {
+  const char* name;
   const char* text;
   const char* cwd;
   const char* expected;
 };
+
+void PrintTo(const DriveCase& c, std::ostream* out) { *out << c.name; }
 
 class ResolveOnDrives : public testing::TestWithParam<DriveCase> {};
 
@@ -137,32 +162,40 @@ TEST_P(ResolveOnDrives, Resolves) {
 INSTANTIATE_TEST_SUITE_P(
     DriveLetters, ResolveOnDrives,
     testing::Values(
-        DriveCase{"games/viking/about.html#keys", "C:/Pocket Games",
+        DriveCase{"RelativeFileWithAnchor", "games/viking/about.html#keys", "C:/Pocket Games",
                   "file:///C:/Pocket%20Games/games/viking/about.html#keys"},
-        DriveCase{"games\\viking\\about.html", "C:\\Pocket Games",
+        DriveCase{"BackslashesInPathAndFolder", "games\\viking\\about.html", "C:\\Pocket Games",
                   "file:///C:/Pocket%20Games/games/viking/about.html"},
-        DriveCase{"../../../x", "C:/Pocket Games", "file:///C:/x"},
-        DriveCase{"D:\\Docs\\read me.txt", "C:/Pocket Games", "file:///D:/Docs/read%20me.txt"},
-        DriveCase{"..", "C:/", "file:///C:/"},
-        DriveCase{"100%/a b.html#top", "C:/Spiele \xC3\x9C" "bersicht",
+        DriveCase{"DotDotStopsAtTheDrive", "../../../x", "C:/Pocket Games", "file:///C:/x"},
+        DriveCase{"OtherDrive", "D:\\Docs\\read me.txt", "C:/Pocket Games",
+                  "file:///D:/Docs/read%20me.txt"},
+        DriveCase{"DotDotAtTheDriveRoot", "..", "C:/", "file:///C:/"},
+        DriveCase{"NonAsciiFolderAndPercent", "100%/a b.html#top",
+                  "C:/Spiele \xC3\x9C" "bersicht",
                   "file:///C:/Spiele%20\xC3\x9C" "bersicht/100%25/a%20b.html#top"},
-        DriveCase{"games/absent.html", "C:/Pocket Games", "http:games/absent.html"},
-        DriveCase{"c:/x", "/opt/pocket", "file:///opt/pocket/c%3A/x"}));
+        DriveCase{"MissingFile", "games/absent.html", "C:/Pocket Games", "http:games/absent.html"},
+        DriveCase{"DriveLetterOnPosixIsAName", "c:/x", "/opt/pocket", "file:///opt/pocket/c%3A/x"}),
+    testing::PrintToStringParamName());
 
 // A current folder on a network share: the share is the root, and the
 // address keeps the server.
 INSTANTIATE_TEST_SUITE_P(
     NetworkShares, ResolveOnDrives,
     testing::Values(
-        DriveCase{"games/viking/about.html#keys", "//server/share/Pocket Games",
+        DriveCase{"RelativeFileWithAnchor", "games/viking/about.html#keys",
+                  "//server/share/Pocket Games",
                   "file://server/share/Pocket%20Games/games/viking/about.html#keys"},
-        DriveCase{"games\\viking\\about.html", "\\\\server\\share\\Pocket Games",
+        DriveCase{"BackslashesInPathAndFolder", "games\\viking\\about.html",
+                  "\\\\server\\share\\Pocket Games",
                   "file://server/share/Pocket%20Games/games/viking/about.html"},
-        DriveCase{"../../../x", "//server/share/Pocket Games", "file://server/share/x"},
-        DriveCase{"..", "//server/share", "file://server/share/"},
-        DriveCase{"a b.html", "//nas/b\xC3\xBCro", "file://nas/b\xC3\xBCro/a%20b.html"},
-        DriveCase{"C:\\x", "//server/share/Pocket Games", "file:///C:/x"},
-        DriveCase{"absent.html", "//server/share", "http:absent.html"}));
+        DriveCase{"DotDotStopsAtTheShare", "../../../x", "//server/share/Pocket Games",
+                  "file://server/share/x"},
+        DriveCase{"DotDotAtTheShareRoot", "..", "//server/share", "file://server/share/"},
+        DriveCase{"NonAsciiShareFolder", "a b.html", "//nas/b\xC3\xBCro",
+                  "file://nas/b\xC3\xBCro/a%20b.html"},
+        DriveCase{"DrivePathFromAShare", "C:\\x", "//server/share/Pocket Games", "file:///C:/x"},
+        DriveCase{"MissingFile", "absent.html", "//server/share", "http:absent.html"}),
+    testing::PrintToStringParamName());
 
 TEST(ResolveAddress, UsesTheGivenCurrentDirectory) {
   EXPECT_EQ(ResolveAddress("games/viking/about.html", "/opt/pocket/menu/..", FakeExists),
@@ -173,9 +206,12 @@ TEST(ResolveAddress, UsesTheGivenCurrentDirectory) {
 }
 
 struct SplitCase {
+  const char* name;
   const char* line;
   std::vector<std::string> words;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 
 class SplitCommandLineTable : public testing::TestWithParam<SplitCase> {};
 
@@ -186,28 +222,31 @@ TEST_P(SplitCommandLineTable, Splits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitCommandLineTable,
-    testing::Values(SplitCase{"", {}},
-                    SplitCase{" \t  ", {}},
-                    SplitCase{"viking.exe", {"viking.exe"}},
-                    SplitCase{"\"viking.exe\"", {"viking.exe"}},
-                    SplitCase{"\"Disco Comets.exe\"", {"Disco Comets.exe"}},
-                    SplitCase{"a b", {"a", "b"}},
-                    SplitCase{"  a \t b\t", {"a", "b"}},
-                    SplitCase{"a\tb", {"a", "b"}},
-                    SplitCase{"\"\"", {""}},
-                    SplitCase{"a \"\" b", {"a", "", "b"}},
-                    SplitCase{"pre\"mid dle\"post x", {"premid dlepost", "x"}},
-                    SplitCase{"\"a\"\"b\"", {"ab"}},
-                    SplitCase{"\"tab\tinside\"", {"tab\tinside"}},
-                    SplitCase{"x \"runs to  the end", {"x", "runs to  the end"}},
-                    SplitCase{"x \"", {"x", ""}}));
+    testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"OnlyBlanks", " \t  ", {}},
+        SplitCase{"OneWord", "viking.exe", {"viking.exe"}},
+        SplitCase{"OneQuotedWord", "\"viking.exe\"", {"viking.exe"}},
+        SplitCase{"QuotedSpace", "\"Disco Comets.exe\"", {"Disco Comets.exe"}},
+        SplitCase{"TwoWords", "a b", {"a", "b"}},
+        SplitCase{"BlanksAroundAndBetween", "  a \t b\t", {"a", "b"}},
+        SplitCase{"TabBetween", "a\tb", {"a", "b"}},
+        SplitCase{"EmptyQuotes", "\"\"", {""}},
+        SplitCase{"EmptyQuotesBetweenWords", "a \"\" b", {"a", "", "b"}},
+        SplitCase{"QuotesInsideAWord", "pre\"mid dle\"post x", {"premid dlepost", "x"}},
+        SplitCase{"AdjacentQuotedParts", "\"a\"\"b\"", {"ab"}},
+        SplitCase{"QuotedTab", "\"tab\tinside\"", {"tab\tinside"}},
+        SplitCase{"UnclosedQuoteRunsToTheEnd", "x \"runs to  the end", {"x", "runs to  the end"}},
+        SplitCase{"UnclosedQuoteAtTheEnd", "x \"", {"x", ""}}),
+    testing::PrintToStringParamName());
 
 struct EightBitCase {
+  const char* name;
   std::string utf8;
   std::string expected;
 };
 
-void PrintTo(const EightBitCase& c, std::ostream* out) { *out << testing::PrintToString(c.utf8); }
+void PrintTo(const EightBitCase& c, std::ostream* out) { *out << c.name; }
 
 class ToEightBitTable : public testing::TestWithParam<EightBitCase> {};
 
@@ -219,13 +258,15 @@ TEST_P(ToEightBitTable, KeepsLowByteOfEachCodeUnit) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ToEightBitTable,
     testing::Values(
-        EightBitCase{"", ""},
-        EightBitCase{"\"viking.exe\"", "\"viking.exe\""},
-        EightBitCase{"caf\xC3\xA9", "caf\xE9"},                        // U+00E9
-        EightBitCase{"\xE2\x82\xAC", "\xAC"},                          // U+20AC
-        EightBitCase{"a\xF0\x9F\x98\x80z", std::string("a\x3D\x00z", 4)},  // D83D DE00
-        EightBitCase{"\xF4\x8F\xBF\xBF", "\xFF\xFF"},                  // U+10FFFF: DBFF DFFF
-        EightBitCase{"\xFF", "\xFD"},                                  // U+FFFD
-        EightBitCase{"x\xE2\x82", "x\xFD\xFD"}));
+        EightBitCase{"Empty", "", ""},
+        EightBitCase{"Ascii", "\"viking.exe\"", "\"viking.exe\""},
+        EightBitCase{"TwoByteSequence", "caf\xC3\xA9", "caf\xE9"},  // U+00E9
+        EightBitCase{"ThreeByteSequence", "\xE2\x82\xAC", "\xAC"},  // U+20AC
+        EightBitCase{"SurrogatePair", "a\xF0\x9F\x98\x80z",
+                     std::string("a\x3D\x00z", 4)},  // D83D DE00
+        EightBitCase{"HighestCodePoint", "\xF4\x8F\xBF\xBF", "\xFF\xFF"},  // U+10FFFF: DBFF DFFF
+        EightBitCase{"InvalidByte", "\xFF", "\xFD"},  // U+FFFD
+        EightBitCase{"TruncatedSequence", "x\xE2\x82", "x\xFD\xFD"}),
+    testing::PrintToStringParamName());
 
 }  // namespace

@@ -315,19 +315,17 @@ TEST_P(TapTest, ActsOnWhatWasUnderThePointerWhereItPressed) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, TapTest,
     ::testing::Values(
-        TapCase{"resting on share, a tap on a game selects it", -1, kShareX, kShareY, kListX,
+        TapCase{"RestingOnShareATapOnAGameSelectsIt", -1, kShareX, kShareY, kListX,
                 ListY(0), false, 0, -1, 4},
-        TapCase{"resting on one game, a tap on another selects that", -1, kListX, ListY(6),
+        TapCase{"RestingOnOneGameATapOnAnotherSelectsThat", -1, kListX, ListY(6),
                 kListX, ListY(2), false, 2, -1, 4},
-        TapCase{"a game chosen, resting on another, a tap on Launch launches", 0, kListX,
+        TapCase{"GameChosenRestingOnAnotherATapOnLaunchLaunches", 0, kListX,
                 ListY(1), kLaunchX, kLaunchY, false, 0, 0, 4},
-        TapCase{"moved, then clicked: acts in the pass after the click", -1, kShareX, kShareY,
+        TapCase{"MovedThenClickedActsInThePassAfterTheClick", -1, kShareX, kShareY,
                 kListX, ListY(3), true, 3, -1, 3},
-        TapCase{"clicked at rest: acts in the pass after the click", -1, kListX, ListY(5),
+        TapCase{"ClickedAtRestActsInThePassAfterTheClick", -1, kListX, ListY(5),
                 kListX, ListY(5), false, 5, -1, 3}),
-    [](const ::testing::TestParamInfo<TapCase>& info) {
-      return "Case" + std::to_string(info.index);
-    });
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace testing_menu

@@ -16,6 +16,8 @@ struct OutwardCase {
   const char* message;
 };
 
+void PrintTo(const OutwardCase& c, std::ostream* out) { *out << c.name; }
+
 void ClickLaunch() {
   platform::OnPointerMoved(240, 520);
   platform::OnMouseDown(platform::kMouseLeft);

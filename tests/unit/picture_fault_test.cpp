@@ -39,6 +39,8 @@ struct BytesCase {
   const char* why;
 };
 
+void PrintTo(const BytesCase& c, std::ostream* out) { *out << c.name; }
+
 const BytesCase kBytes[] = {
     {"Sound", SmallPng, ""},
     {"Empty", [] { return Bytes{}; }, "is not a PNG"},

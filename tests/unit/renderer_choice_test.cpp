@@ -20,6 +20,8 @@ struct OrderCase {
   Order expected;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
 const OrderCase kOrders[] = {
     {"windows", RendererSystem::kWindows, "", false,
      {"direct3d", "direct3d11", "opengl", "opengles2", "software"}},

@@ -34,6 +34,8 @@ struct ResampleCase {
   std::vector<int> greys;
 };
 
+void PrintTo(const ResampleCase& c, std::ostream* out) { *out << c.name; }
+
 const ResampleCase kCases[] = {
     // On whole pixels at its own size a picture is itself, either way.
     {"own_size_linear", {0, 0, 4, 1}, true, {0, 0, 4, 1}, {0, 100, 200, 250}},

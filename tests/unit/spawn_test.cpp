@@ -183,6 +183,8 @@ struct FailedStartCase {
   platform::StartFault expected;
 };
 
+void PrintTo(const FailedStartCase& c, std::ostream* out) { *out << c.name; }
+
 const FailedStartCase kFailedStarts[] = {
     {"NoWords", [](const fs::path& root) { fs::create_directory(root / "game"); }, {}, "game",
      platform::StartFault::kMissing},

@@ -25,6 +25,8 @@ struct WindowsBackEnd {
   int bound;
 };
 
+void PrintTo(const WindowsBackEnd& c, std::ostream* out) { *out << c.drawsWith; }
+
 // Direct3D 9 is the default under Wine: its adapter does not say it is a
 // CPU rasteriser. Direct3D 11 is not among them: Wine 8 cannot show it at
 // start-up. As Windows 7 (Wine's default) SDL's Direct3D 11 renderer takes

@@ -70,6 +70,8 @@ struct LaunchCase {
   bool byKeyboard;
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* out) { *out << c.name; }
+
 const LaunchCase kLaunches[] = {
     {"ClickOnTheListThenOnLaunch", 3, false},
     {"DownDownReturn", 1, true},

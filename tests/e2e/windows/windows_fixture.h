@@ -49,6 +49,9 @@ struct WineDrawing {
   const char* unavailable;
   const char* drawsWith;
 };
+
+inline void PrintTo(const WineDrawing& c, std::ostream* out) { *out << c.name; }
+
 // Wine's Direct3D 9, as most PCs have; Direct3D 11 in its place; and no GPU
 // interface at all (no Direct3D, no OpenGL): the software path.
 inline constexpr WineDrawing kWineDrawings[] = {

@@ -138,6 +138,8 @@ struct FailedStartCase {
   StartFault expected;
 };
 
+void PrintTo(const FailedStartCase& c, std::ostream* out) { *out << c.name; }
+
 void MakeGame(const fs::path& root) { fs::create_directory(root / "game"); }
 
 const FailedStartCase kFailedStarts[] = {
