@@ -58,11 +58,11 @@ struct OpenFace {
 
 int RoundToPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
 
-// The bytes a TrueType or OpenType file's table directory says it holds (of
-// its first face in a collection), when that is more than the file has:
-// FreeType opens such a file and quietly drops every table that runs past its
-// end, the glyph outlines among them, so a cut file says nothing itself.
-std::optional<std::size_t> BytesOfACutFile(std::span<const FT_Byte> bytes) {
+// A TrueType or OpenType file (the first face of a collection) whose table
+// directory names more bytes than the file holds. FreeType opens such a file
+// and quietly drops every table that runs past its end, the glyph outlines
+// among them, so a cut file tells nothing of itself.
+bool IsTruncatedFontFile(std::span<const FT_Byte> bytes) {
   const auto read32 = [&](std::size_t at) -> std::optional<std::size_t> {
     if (at + 4 > bytes.size()) return std::nullopt;
     return std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
@@ -71,32 +71,27 @@ std::optional<std::size_t> BytesOfACutFile(std::span<const FT_Byte> bytes) {
   std::size_t start = 0;
   if (read32(0) == 0x74746366) {  // 'ttcf'
     const std::optional<std::size_t> first = read32(12);
-    if (!first) return 16;
+    if (!first) return true;
     start = *first;
   }
   const std::optional<std::size_t> version = read32(start);
   if (version != 0x00010000 && version != 0x4F54544F && version != 0x74727565) {
-    return std::nullopt;  // not 1.0, 'OTTO' or 'true': no directory to go by
+    return false;  // not 1.0, 'OTTO' or 'true': no directory to go by
   }
-  if (start + 6 > bytes.size()) return start + 12;
+  if (start + 6 > bytes.size()) return true;
   const std::size_t tables = std::size_t{bytes[start + 4]} << 8 | bytes[start + 5];
-  std::size_t needed = start + 12 + 16 * tables;
   for (std::size_t i = 0; i < tables; ++i) {
     const std::size_t entry = start + 12 + 16 * i;
     const std::optional<std::size_t> offset = read32(entry + 8), length = read32(entry + 12);
-    if (offset && length) needed = std::max(needed, *offset + *length);
+    if (!offset || !length || *offset + *length > bytes.size()) return true;
   }
-  if (needed <= bytes.size()) return std::nullopt;
-  return needed;
+  return false;
 }
 
 // Why bytes that are there make no font: the file is truncated when its
 // table directory says so, else `otherwise`.
 std::string DescribeUnusable(std::span<const FT_Byte> bytes, const std::string& otherwise) {
-  const std::optional<std::size_t> needed = BytesOfACutFile(bytes);
-  if (!needed) return otherwise;
-  return "is truncated: " + std::to_string(bytes.size()) + " bytes of the " +
-         std::to_string(*needed) + " its tables take";
+  return IsTruncatedFontFile(bytes) ? "is truncated" : otherwise;
 }
 
 std::optional<OpenFace> OpenFontFile(const std::string& path, std::string* why) {

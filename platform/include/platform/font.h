@@ -29,7 +29,7 @@ using Font = std::shared_ptr<const FontData>;
 Font LoadFont(const std::string& path, int pixelSize);
 // The same; when it gives none, *why says why in words that follow the
 // path: "is missing", "cannot be read", "is not a file", "is not a font",
-// "is truncated: N bytes of the M its tables take", "is damaged: ...", ...
+// "is truncated", "is damaged: every glyph is empty", ...
 // Empty when the font loaded.
 Font LoadFont(const std::string& path, int pixelSize, std::string* why);
 
