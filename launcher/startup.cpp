@@ -1,5 +1,6 @@
 // Start-up: the window (the art decoding and the fonts rendering meanwhile
 // on workers), the art and fonts, the catalogue, then the frame loop.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,26 @@ std::vector<platform::FontRequest> StartupFonts() {
   return {{kFontFile, kButtonFontSize}, {kFontFile, kHeadingFontSize}, {kFontFile, kTextFontSize}};
 }
 
+// A font that cannot be used is harmless: the built-in font draws instead.
+// One that is there but broken is named on standard error, once however many
+// sizes are asked of it; a missing one, as a missing preview, is not.
+void LoadMenuFonts() {
+  std::vector<std::string> said;
+  const auto load = [&](int pixelSize) {
+    std::string why;
+    platform::Font font = platform::LoadFont(kFontFile, pixelSize, &why);
+    if (!font && why != "is missing" && std::find(said.begin(), said.end(), why) == said.end()) {
+      platform::Warn(std::string("the font ") + kFontFile + " " + why +
+                     ", the built-in font used instead");
+      said.push_back(why);
+    }
+    return font;
+  };
+  font18 = load(kButtonFontSize);
+  font24 = load(kHeadingFontSize);
+  font14 = load(kTextFontSize);
+}
+
 Picture MakePointerPixel() {
   Picture pixel = platform::CreatePicture(1, 1, 1, platform::kAutoPictureFlags | platform::kDynamic);
   platform::LockPicture(pixel, 0);
@@ -79,9 +100,7 @@ void ProgramMain() {
   imgTitle = LoadMenuPicture(kTitleFile);
   imgArrow = LoadMenuPicture(kArrowFile);
   imgMousePixel = MakePointerPixel();
-  font18 = platform::LoadFont(kFontFile, kButtonFontSize);
-  font24 = platform::LoadFont(kFontFile, kHeadingFontSize);
-  font14 = platform::LoadFont(kFontFile, kTextFontSize);
+  LoadMenuFonts();
   imgBlurb = LoadMenuPicture(kBlurbFile);
   // Optional: art made before the focus rings existed still starts.
   imgFocus = platform::LoadPicture(kFocusFile, platform::kAutoPictureFlags);

@@ -9,10 +9,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/core/prefetcher.h"
 #include "platform/core/read_file.h"
@@ -54,17 +58,61 @@ struct OpenFace {
 
 int RoundToPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
 
-std::optional<OpenFace> OpenFontFile(const std::string& path) {
-  std::optional<std::vector<FT_Byte>> bytes = ReadWholeFile(path);
-  if (!bytes) return std::nullopt;
+// A TrueType or OpenType file (the first face of a collection) whose table
+// directory names more bytes than the file holds. FreeType opens such a file
+// and quietly drops every table that runs past its end, the glyph outlines
+// among them, so a cut file tells nothing of itself.
+bool IsTruncatedFontFile(std::span<const FT_Byte> bytes) {
+  const auto read32 = [&](std::size_t at) -> std::optional<std::size_t> {
+    if (at + 4 > bytes.size()) return std::nullopt;
+    return std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+           std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
+  };
+  std::size_t start = 0;
+  if (read32(0) == 0x74746366) {  // 'ttcf'
+    const std::optional<std::size_t> first = read32(12);
+    if (!first) return true;
+    start = *first;
+  }
+  const std::optional<std::size_t> version = read32(start);
+  if (version != 0x00010000 && version != 0x4F54544F && version != 0x74727565) {
+    return false;  // not 1.0, 'OTTO' or 'true': no directory to go by
+  }
+  if (start + 6 > bytes.size()) return true;
+  const std::size_t tables = std::size_t{bytes[start + 4]} << 8 | bytes[start + 5];
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = start + 12 + 16 * i;
+    const std::optional<std::size_t> offset = read32(entry + 8), length = read32(entry + 12);
+    if (!offset || !length || *offset + *length > bytes.size()) return true;
+  }
+  return false;
+}
+
+// Why bytes that are there make no font: the file is truncated when its
+// table directory says so, else `otherwise`.
+std::string DescribeUnusable(std::span<const FT_Byte> bytes, const std::string& otherwise) {
+  return IsTruncatedFontFile(bytes) ? "is truncated" : otherwise;
+}
+
+std::optional<OpenFace> OpenFontFile(const std::string& path, std::string* why) {
+  FileFault fault = FileFault::kNone;
+  std::optional<std::vector<FT_Byte>> bytes = ReadWholeFile(path, &fault);
+  if (!bytes) {
+    if (why) *why = DescribeFileFault(fault);
+    return std::nullopt;
+  }
   OpenFace open;
   open.bytes = std::move(*bytes);
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return std::nullopt;
+  if (FT_Init_FreeType(&library) != 0) {
+    if (why) *why = "cannot be read: FreeType did not start";
+    return std::nullopt;
+  }
   open.library.reset(library);
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library, open.bytes.data(), static_cast<FT_Long>(open.bytes.size()),
                          0, &face) != 0) {
+    if (why) *why = DescribeUnusable(open.bytes, "is not a font");
     return std::nullopt;
   }
   open.face.reset(face);
@@ -167,13 +215,16 @@ bool CopyCoverage(FT_Library library, const FT_Bitmap& source, FontData& font, i
   return true;
 }
 
-// Renders one code into the font; false when the face cannot render it or
-// the atlas has no room left for it.
-bool AddGlyph(FT_Library library, FT_Face face, char32_t code, ShelfPacker& packer,
-              FontData& font) {
+enum class GlyphResult { kAdded, kNotInFace, kBroken, kNoRoom };
+
+// Renders one code into the font. kBroken: the face has the code but its
+// glyph cannot be loaded or rendered; kNoRoom: the atlas is full.
+GlyphResult AddGlyph(FT_Library library, FT_Face face, char32_t code, ShelfPacker& packer,
+                     FontData& font) {
   const FT_UInt index = FT_Get_Char_Index(face, code);
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER) != 0) {
-    return false;
+  if (index == 0) return GlyphResult::kNotInFace;
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER) != 0) {
+    return GlyphResult::kBroken;
   }
   const FT_GlyphSlot slot = face->glyph;
   Glyph glyph;
@@ -185,25 +236,55 @@ bool AddGlyph(FT_Library library, FT_Face face, char32_t code, ShelfPacker& pack
   glyph.height = static_cast<int>(slot->bitmap.rows);
   if (glyph.width > 0 && glyph.height > 0) {
     const std::optional<std::pair<int, int>> place = packer.Place(glyph.width, glyph.height);
-    if (!place) return false;
+    if (!place) return GlyphResult::kNoRoom;
     std::tie(glyph.atlasX, glyph.atlasY) = *place;
     font.atlas.resize(static_cast<std::size_t>(packer.UsedHeight()) * font.atlasWidth);
-    if (!CopyCoverage(library, slot->bitmap, font, glyph.atlasX, glyph.atlasY)) return false;
+    if (!CopyCoverage(library, slot->bitmap, font, glyph.atlasX, glyph.atlasY)) {
+      return GlyphResult::kBroken;
+    }
   } else {
     glyph.width = glyph.height = 0;
   }
   font.glyphs.push_back(glyph);
-  return true;
+  return GlyphResult::kAdded;
 }
 
-Font RenderFont(const std::string& path, int pixelSize) {
-  if (pixelSize <= 0) return nullptr;
-  std::optional<OpenFace> open = OpenFontFile(path);
+// A character the built-in font covers is one the menu's texts may use (its
+// own test holds it to that), so a face that has such a character but cannot
+// draw it would lose letters from the menu's texts: the built-in font draws
+// better. Empty when every one the face has is drawn.
+std::string FirstBrokenMenuCharacter(const std::vector<char32_t>& broken) {
+  const FontData& builtIn = *FallbackFont();
+  for (char32_t code : broken) {
+    if (!FindGlyph(builtIn, code)) continue;
+    if (code > 0x20 && code < 0x7F) return std::string("'") + static_cast<char>(code) + "'";
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+    return name;
+  }
+  return {};
+}
+
+bool AnyGlyphHasPixels(const FontData& font) {
+  return std::any_of(font.glyphs.begin(), font.glyphs.end(),
+                     [](const Glyph& glyph) { return glyph.width > 0 && glyph.height > 0; });
+}
+
+Font RenderFont(const std::string& path, int pixelSize, std::string* why) {
+  if (why) why->clear();
+  if (pixelSize <= 0) {
+    if (why) *why = "cannot be drawn at " + std::to_string(pixelSize) + " pixels";
+    return nullptr;
+  }
+  std::optional<OpenFace> open = OpenFontFile(path, why);
   if (!open) return nullptr;
   FT_Face face = open->face.get();
   auto font = std::make_shared<FontData>();
   font->pixelSize = SetLargestAcceptedSize(face, pixelSize);
-  if (font->pixelSize == 0) return nullptr;
+  if (font->pixelSize == 0) {
+    if (why) *why = "has no size of " + std::to_string(pixelSize) + " pixels or less";
+    return nullptr;
+  }
   font->ascender = RoundToPixels(face->size->metrics.ascender);
   font->lineHeight = RoundToPixels(face->size->metrics.height);
   if (font->lineHeight <= 0) font->lineHeight = font->pixelSize;
@@ -211,19 +292,34 @@ Font RenderFont(const std::string& path, int pixelSize) {
   font->sourcePath = path;
 
   ShelfPacker packer(font->atlasWidth);
+  std::vector<char32_t> broken;
   for (const auto& [first, last] : kRenderedRanges) {
     for (char32_t code = first; code <= last; ++code) {
-      AddGlyph(open->library.get(), face, code, packer, *font);
+      if (AddGlyph(open->library.get(), face, code, packer, *font) == GlyphResult::kBroken) {
+        broken.push_back(code);
+      }
     }
   }
-  if (font->glyphs.empty()) return nullptr;
+  if (font->glyphs.empty()) {
+    if (why) *why = DescribeUnusable(open->bytes, "has none of the characters the menu draws");
+    return nullptr;
+  }
+  // A TrueType file cut inside its outlines still opens, every glyph empty.
+  if (!AnyGlyphHasPixels(*font)) {
+    if (why) *why = DescribeUnusable(open->bytes, "is damaged: every glyph is empty");
+    return nullptr;
+  }
+  if (const std::string character = FirstBrokenMenuCharacter(broken); !character.empty()) {
+    if (why) *why = DescribeUnusable(open->bytes, "is damaged: " + character + " cannot be drawn");
+    return nullptr;
+  }
   font->atlasHeight = std::max(packer.UsedHeight(), 1);
   font->atlas.resize(static_cast<std::size_t>(font->atlasHeight) * font->atlasWidth);
   return font;
 }
 
 Font RenderRequestedFont(const FontRequest& request) {
-  return RenderFont(request.path, request.pixelSize);
+  return RenderFont(request.path, request.pixelSize, nullptr);
 }
 
 // Destroyed when the program ends: the worker is stopped and joined then.
@@ -235,11 +331,17 @@ void PrefetchFonts(std::span<const FontRequest> fonts) { prefetch.Queue(fonts); 
 
 void WaitForFontPrefetches() { prefetch.WaitUntilIdle(); }
 
-Font LoadFont(const std::string& path, int pixelSize) {
+Font LoadFont(const std::string& path, int pixelSize) { return LoadFont(path, pixelSize, nullptr); }
+
+Font LoadFont(const std::string& path, int pixelSize, std::string* why) {
   // A prefetch that got no font is not trusted with the verdict: the file is
-  // read again here, so a missing or broken file fails as it always has.
-  if (Font taken = prefetch.Take({path, pixelSize})) return taken;
-  return RenderFont(path, pixelSize);
+  // read again here, so a missing or broken file fails as it always has, and
+  // says why.
+  if (Font taken = prefetch.Take({path, pixelSize})) {
+    if (why) why->clear();
+    return taken;
+  }
+  return RenderFont(path, pixelSize, why);
 }
 
 const FontData* ScaledFont(const FontData& font, int pixelSize) {

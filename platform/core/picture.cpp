@@ -42,17 +42,6 @@ void WaitForPrefetches() { prefetch.WaitUntilIdle(); }
 
 namespace {
 
-std::string DescribeFileFault(FileFault fault) {
-  switch (fault) {
-    case FileFault::kNone: return {};
-    case FileFault::kMissing: return "is missing";
-    case FileFault::kUnreadable: return "cannot be read";
-    case FileFault::kNotAFile: return "is not a file";
-    case FileFault::kTooLarge: break;
-  }
-  return "is too large: a file over " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-}
-
 std::string DescribePngFault(const PngFault& fault) {
   switch (fault.kind) {
     case PngFault::Kind::kNone: return {};

@@ -24,4 +24,17 @@ enum class FileFault { kNone, kMissing, kUnreadable, kNotAFile, kTooLarge };
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
                                                        FileFault* fault = nullptr);
 
+// The fault in words that follow the path: "is missing", "cannot be read",
+// "is not a file", "is too large: a file over 64 MiB"; empty for kNone.
+inline std::string DescribeFileFault(FileFault fault) {
+  switch (fault) {
+    case FileFault::kNone: return {};
+    case FileFault::kMissing: return "is missing";
+    case FileFault::kUnreadable: return "cannot be read";
+    case FileFault::kNotAFile: return "is not a file";
+    case FileFault::kTooLarge: break;
+  }
+  return "is too large: a file over " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+}
+
 }  // namespace platform

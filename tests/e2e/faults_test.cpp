@@ -617,7 +617,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, RequiredPictureDamageTest, ::testing::ValuesIn(
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Files the menu does without: it runs on, draws and ends normally; a
-// preview it leaves out is named on standard error.
+// preview it leaves out, and a font it draws without, is named on standard
+// error.
 const DamageCase kSurvivableDamage[] = {
     {"GarbagePreview", "menu/previews/viking.png", Damage::kGarbage, " is not a PNG, left out"},
     {"PreviewIsADirectory", "menu/previews/viking.png", Damage::kDirectory,
@@ -626,8 +627,12 @@ const DamageCase kSurvivableDamage[] = {
     {"EnormousPreview", "menu/previews/viking.png", Damage::kEnormous,
      " is too large: 100000 \u00D7 100000 pixels, over the limit of 16384 a side and 67108864 in "
      "all, left out"},
-    {"TruncatedFont", "menu/trebucbd.ttf", Damage::kTruncated, ""},
-    {"FontIsADirectory", "menu/trebucbd.ttf", Damage::kDirectory, ""},
+    {"TruncatedFont", "menu/trebucbd.ttf", Damage::kTruncated,
+     " is truncated, the built-in font used instead"},
+    {"FontIsADirectory", "menu/trebucbd.ttf", Damage::kDirectory,
+     " is not a file, the built-in font used instead"},
+    {"EmptyFont", "menu/trebucbd.ttf", Damage::kEmpty,
+     " is not a font, the built-in font used instead"},
     {"EnormousIcon", "menu/icon.png", Damage::kEnormous, ""},
 };
 
@@ -651,14 +656,55 @@ TEST_P(SurvivableDamageTest, MenuRunsAndEndsNormally) {
   const int exit = program().WaitForExit(Ms(5000));
   ReleaseKey(dpy(), XK_Escape);
   EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  const std::string file = GetParam().file;
+  const std::string what = file.ends_with(".ttf") ? "the font " : "the preview ";
   const std::string why = GetParam().why;
-  EXPECT_EQ(program().Stderr(),
-            why.empty() ? "" : "pocket-pastimes: the preview " + std::string(GetParam().file) + why + "\n")
+  EXPECT_EQ(program().Stderr(), why.empty() ? "" : "pocket-pastimes: " + what + file + why + "\n")
       << ProgramOutput();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SurvivableDamageTest, ::testing::ValuesIn(kSurvivableDamage),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// FreeType opens a TrueType file cut inside its glyph outlines and gives
+// every glyph empty: the menu once drew all its texts as nothing. Such a
+// font counts as missing: the screen is the one drawn with no font file.
+TEST_F(FaultsTest, TruncatedFontDrawsAsWithoutTheFontFile) {
+  const std::string font = "menu/trebucbd.ttf";
+  // Starts the menu, reads its first screen, and ends it with Esc.
+  const auto idleScreen = [&](RgbImage* shown) {
+    const Window window = StartMenu();
+    ASSERT_NE(window, 0u);
+    const Geometry origin = ClientGeometry(dpy(), window);
+    *shown = ReadScreen(dpy(), origin.x, origin.y, kWidth, kHeight);
+    PressKey(dpy(), XK_Escape);
+    const int exit = program().WaitForExit(Ms(5000));
+    ReleaseKey(dpy(), XK_Escape);
+    ASSERT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  };
+  Apply(stage(), font, Damage::kTruncated);
+  RgbImage cut;
+  ASSERT_NO_FATAL_FAILURE(idleScreen(&cut));
+  EXPECT_EQ(program().Stderr(),
+            "pocket-pastimes: the font " + font + " is truncated, the built-in font used instead\n");
+  // The first list button's label, in white, is the only white on it.
+  int labelPixels = 0;
+  for (int y = ListY(0) - 20; y <= ListY(0) + 27; ++y) {
+    for (int x = kListLeft; x <= kListRight; ++x) labelPixels += cut.At(x, y) == Rgb{255, 255, 255};
+  }
+  EXPECT_GT(labelPixels, 0) << "no label on the first button: " << SaveBeside(cut, "cut-font");
+
+  stage().RemoveFile(font);
+  RgbImage without;
+  ASSERT_NO_FATAL_FAILURE(idleScreen(&without));
+  EXPECT_EQ(program().Stderr(), "") << "a missing font is not reported";
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) differing += cut.At(x, y) != without.At(x, y);
+  }
+  EXPECT_EQ(differing, 0) << "with the cut font " << SaveBeside(cut, "cut-font")
+                          << ", without a font file " << SaveBeside(without, "no-font");
+}
 
 }  // namespace
 }  // namespace e2e

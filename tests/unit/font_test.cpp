@@ -2,6 +2,7 @@
 // font, layout, loading bad files and prefetched fonts.
 #include "platform/core/text_layout.h"
 #include "platform/draw.h"
+#include "same_font.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -331,19 +332,28 @@ TEST_F(FontFiles, BadFilesGiveNoFont) {
     const char* name;
     std::string path;
     int pixelSize;
+    const char* why;
   } cases[] = {
-      {"missing", Dir() + "/absent.ttf", 18},
-      {"directory", Dir(), 18},
-      {"empty", Write("empty.ttf", ""), 18},
-      {"text", Write("text.ttf", "this is not a font\n"), 18},
-      {"garbage", Write("garbage.ttf", std::string(4096, '\x5A')), 18},
-      {"header only", Write("header.ttf", font.substr(0, 12)), 18},
-      {"zero size", kMenuFont, 0},
-      {"negative size", kMenuFont, -5},
+      {"missing", Dir() + "/absent.ttf", 18, "is missing"},
+      {"directory", Dir(), 18, "is not a file"},
+      {"empty", Write("empty.ttf", ""), 18, "is not a font"},
+      {"text", Write("text.ttf", "this is not a font\n"), 18, "is not a font"},
+      {"garbage", Write("garbage.ttf", std::string(4096, '\x5A')), 18, "is not a font"},
+      {"header only", Write("header.ttf", font.substr(0, 12)), 18, "is truncated"},
+      {"zero size", kMenuFont, 0, "cannot be drawn at 0 pixels"},
+      {"negative size", kMenuFont, -5, "cannot be drawn at -5 pixels"},
+      {"bitmap face below its size", Write("ring.bdf", kBitmapFont), 9,
+       "has no size of 9 pixels or less"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LoadFont(c.path, c.pixelSize), nullptr) << c.name;
+    std::string why = "not set";
+    EXPECT_EQ(LoadFont(c.path, c.pixelSize, &why), nullptr) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
   }
+  std::string why = "not set";
+  EXPECT_NE(LoadFont(kMenuFont, 18, &why), nullptr);
+  EXPECT_EQ(why, "") << "a font that loads has no reason against it";
 }
 
 // Damaged copies of the menu font: whatever FreeType makes of them, loading
@@ -414,27 +424,6 @@ TEST_F(FontFiles, LayOutTextPlacesGlyphsFromThePen) {
   EXPECT_EQ(placed, expected);
 }
 
-// Everything a load puts in a font, field by field.
-void ExpectSameFont(const Font& actual, const Font& expected) {
-  ASSERT_NE(actual, nullptr);
-  ASSERT_NE(expected, nullptr);
-  EXPECT_EQ(actual->pixelSize, expected->pixelSize);
-  EXPECT_EQ(actual->lineHeight, expected->lineHeight);
-  EXPECT_EQ(actual->ascender, expected->ascender);
-  EXPECT_EQ(actual->filtered, expected->filtered);
-  EXPECT_EQ(actual->sourcePath, expected->sourcePath);
-  EXPECT_EQ(actual->atlasWidth, expected->atlasWidth);
-  EXPECT_EQ(actual->atlasHeight, expected->atlasHeight);
-  EXPECT_TRUE(actual->atlas == expected->atlas) << "atlas bytes differ";
-  ASSERT_EQ(actual->glyphs.size(), expected->glyphs.size());
-  const auto fields = [](const Glyph& g) {
-    return std::tie(g.code, g.advance, g.left, g.top, g.width, g.height, g.atlasX, g.atlasY);
-  };
-  for (std::size_t i = 0; i < actual->glyphs.size(); ++i) {
-    EXPECT_EQ(fields(actual->glyphs[i]), fields(expected->glyphs[i])) << i;
-  }
-}
-
 std::vector<Font> LoadDirectly(const std::vector<FontRequest>& requests) {
   std::vector<Font> fonts;
   for (const FontRequest& request : requests) fonts.push_back(LoadFont(request.path, request.pixelSize));
@@ -481,22 +470,29 @@ TEST_F(FontFiles, BadFilesPrefetchedFailAsLoadedDirectly) {
       {Write("garbage.ttf", std::string(4096, '\x5A')), 18},
       {Write("header.ttf", font.substr(0, 12)), 18},
       {Write("half.ttf", font.substr(0, font.size() / 2)), 18},
+      {Write("cut.ttf", font.substr(0, 20000)), 14},
       {Write("scrambled.ttf", scrambled), 18},
       {Write("ring.bdf", kBitmapFont), 9},
       {kMenuFont, 0},
       {kMenuFont, -5},
   };
-  const std::vector<Font> direct = LoadDirectly(requests);
+  std::vector<Font> direct;
+  std::vector<std::string> directWhy(requests.size());
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    direct.push_back(LoadFont(requests[i].path, requests[i].pixelSize, &directWhy[i]));
+  }
   PrefetchFonts(requests);
   WaitForFontPrefetches();
   for (std::size_t i = 0; i < requests.size(); ++i) {
     SCOPED_TRACE(requests[i].path + " at " + std::to_string(requests[i].pixelSize));
-    const Font prefetched = LoadFont(requests[i].path, requests[i].pixelSize);
+    std::string why = "not set";
+    const Font prefetched = LoadFont(requests[i].path, requests[i].pixelSize, &why);
     if (direct[i]) {
       ExpectSameFont(prefetched, direct[i]);
     } else {
       EXPECT_EQ(prefetched, nullptr);
     }
+    EXPECT_EQ(why, directWhy[i]) << "a prefetch says why as a load does";
   }
   // A file that appears after its prefetch failed loads, as it would have
   // without the prefetch.

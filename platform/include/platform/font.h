@@ -22,8 +22,16 @@ using Font = std::shared_ptr<const FontData>;
 // pixel at a time. Printable ASCII, Latin-1, the common dashes and quotes
 // and the euro sign are rendered at once; no other character will draw.
 // None when the size is not above 0 or the file is missing, unreadable,
-// over 64 MiB, not a font or without any of those characters.
+// over 64 MiB, not a font or without any of those characters; and when it
+// is damaged so that it would lose the menu's text: every glyph is empty (a
+// TrueType file cut short), or it has a character of the built-in font but
+// cannot draw it.
 Font LoadFont(const std::string& path, int pixelSize);
+// The same; when it gives none, *why says why in words that follow the
+// path: "is missing", "cannot be read", "is not a file", "is not a font",
+// "is truncated", "is damaged: every glyph is empty", ...
+// Empty when the font loaded.
+Font LoadFont(const std::string& path, int pixelSize, std::string* why);
 
 // A font a later LoadFont will ask for: the same path and size.
 struct FontRequest {
