@@ -5,7 +5,10 @@
 // screen shows the 24-bit screen's colours as near as the screen's steps
 // allow: the same at 30 bits, each channel at its nearest step at 15 and
 // 16 bits, not a step further off for blends worked out at the coarser
-// depth.
+// depth. An 8-bit screen (a palette) is one the menu cannot draw on: its
+// start-up failure box then fits on the screen, the reason broken into
+// lines.
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +91,34 @@ TEST_P(DepthsTest, SoftwarePathDrawsTheTwentyFourBitScreensAtTheScreensSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Xvfb, DepthsTest, ::testing::ValuesIn(kDepths),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class EightBitScreenTest : public E2eTest {
+ protected:
+  ScreenSize XvfbScreen() const override { return {kScreenWidth, kScreenHeight, 8}; }
+};
+
+TEST_F(EightBitScreenTest, FailureBoxFitsOnTheScreenWithTheReasonInLines) {
+  Program& program = StartProgram();
+  // The box, not the menu's window (which may show for a moment first).
+  const Window box = WaitForWindow(
+      dpy(),
+      [&](Window window) {
+        return WindowTitle(dpy(), window) == kTitle && ClientGeometry(dpy(), window).width != kWidth;
+      },
+      Ms(10000));
+  ASSERT_NE(box, 0u) << "no failure box\n" << ProgramOutput();
+  EXPECT_NE(program.Stderr().find("no way to draw in the window"), std::string::npos)
+      << ProgramOutput();
+  const Geometry shown = ClientGeometry(dpy(), box);
+  EXPECT_GE(shown.x, 0) << "the box's left part is off the screen: " << SaveScreenshot("box");
+  EXPECT_LE(shown.x + shown.width, kScreenWidth)
+      << "the box's right part is off the screen: " << SaveScreenshot("box");
+  // The reason takes well over 60 characters: in one line the box would be
+  // wider than it is tall by far more.
+  EXPECT_GT(shown.height * 4, shown.width) << "the reason in one line? " << SaveScreenshot("box");
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(Ms(5000)), -SIGTERM) << ProgramOutput();
+}
 
 }  // namespace
 }  // namespace e2e
