@@ -134,14 +134,8 @@ bool SdlDrawTarget::MakeSoftwareFrame() {
     surface_ = window;
     return true;
   }
-  int width = 0;
-  int height = 0;
-  if (window) {
-    width = window->w;
-    height = window->h;
-  } else {
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
-  }
+  int width = window ? window->w : 0;
+  int height = window ? window->h : 0;
   std::string why;
   windowPixels_ = window ? SurfaceWindowPixels(window_, window, why)
                          : SystemWindowPixels(window_, width, height, why);

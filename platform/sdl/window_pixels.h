@@ -35,12 +35,13 @@ bool DrawsStraightInto(Uint32 format);
 std::unique_ptr<WindowPixels> SurfaceWindowPixels(SDL_Window* window, SDL_Surface* surface,
                                                   std::string& why);
 
-// Per system, for a window of width x height pixels SDL makes no surface
-// for. X: an image of the window's own visual (a 30-bit one), put into the
-// window; null, with the reason in `why`, for a visual without channels (an
-// 8-bit palette) or when X refuses. Windows: always null, as SDL makes a
-// surface for every window there.
-std::unique_ptr<WindowPixels> SystemWindowPixels(SDL_Window* window, int width, int height,
+// Per system, for a window SDL makes no surface for. X: an image of the
+// window's own visual (a 30-bit one) at the window's size on the server,
+// given in `width` and `height`, put into the window; null, with the reason
+// in `why`, for a visual without channels (an 8-bit palette), when X
+// refuses, or for a window that is no X window. Windows: always null, as
+// SDL makes a surface for every window there.
+std::unique_ptr<WindowPixels> SystemWindowPixels(SDL_Window* window, int& width, int& height,
                                                  std::string& why);
 
 }  // namespace platform

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-std::unique_ptr<WindowPixels> SystemWindowPixels(SDL_Window* /*window*/, int /*width*/,
-                                                 int /*height*/, std::string& why) {
+std::unique_ptr<WindowPixels> SystemWindowPixels(SDL_Window* /*window*/, int& /*width*/,
+                                                 int& /*height*/, std::string& why) {
   why = SDL_GetError();
   return nullptr;
 }

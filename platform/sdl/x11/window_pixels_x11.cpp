@@ -86,7 +86,7 @@ class VisualPixels final : public WindowPixels {
 
 }  // namespace
 
-std::unique_ptr<WindowPixels> SystemWindowPixels(SDL_Window* window, int width, int height,
+std::unique_ptr<WindowPixels> SystemWindowPixels(SDL_Window* window, int& width, int& height,
                                                  std::string& why) {
   const std::optional<X11Handles> x11 = X11WindowOf(window);
   XWindowAttributes attributes{};
@@ -108,6 +108,8 @@ std::unique_ptr<WindowPixels> SystemWindowPixels(SDL_Window* window, int width, 
           "-bit visual has no channels to convert into";
     return nullptr;
   }
+  width = attributes.width;
+  height = attributes.height;
   XImage* image = XCreateImage(x11->display, attributes.visual,
                                static_cast<unsigned>(attributes.depth), ZPixmap, 0, nullptr,
                                static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
