@@ -26,6 +26,8 @@ struct DepthCase {
   int blueBits;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.name; }
+
 const DepthCase kDepths[] = {
     {"depth15", 15, 5, 5, 5},
     {"depth16", 16, 5, 6, 5},

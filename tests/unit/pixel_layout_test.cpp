@@ -25,6 +25,8 @@ struct PixelCase {
   std::uint32_t pixel;
 };
 
+void PrintTo(const PixelCase& c, std::ostream* out) { *out << c.name; }
+
 const PixelCase kPixels[] = {
     {"565_black", k565, 0x000000, 0x0000},
     {"565_white", k565, 0xffffff, 0xffff},
@@ -75,8 +77,10 @@ struct LayoutCase {
   bool writable;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 const LayoutCase kLayouts[] = {
-    {"565", k565, true},
+    {"rgb565", k565, true},
     {"30bit", k30Bit, true},
     {"argb", kArgb, true},
     {"three_bytes_a_pixel", {0xff0000, 0xff00, 0xff, 0, 3}, false},
