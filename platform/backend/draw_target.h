@@ -31,6 +31,7 @@ struct DrawState {
   // A picture's handle as it was when the picture was drawn (the program
   // may move it right after), in picture pixels; 0 for rectangles and text.
   float handleX = 0, handleY = 0;
+  bool operator==(const DrawState&) const = default;
 };
 
 // Receives finished drawing operations. Positions are drawing-area pixels.
@@ -48,6 +49,10 @@ class DrawTarget {
   // Later drawing reaches only this rectangle, until the next ClipTo or
   // Present. A target that cannot clip may draw more, never less.
   virtual void ClipTo(const PixelRect& /*rect*/) {}
+  // Whether what it drew stays between presents (a window's own surface),
+  // so that a frame may be drawn over the last where it changed; one that
+  // keeps nothing (a GPU's back buffer) is given every frame whole.
+  virtual bool KeepsFrame() const { return true; }
   // Completes the frame's drawing ahead of its deadline, so that presenting
   // at the deadline only has to show it. False when the frame would look
   // like the one on the screen: it is then neither presented nor shown.
@@ -60,13 +65,11 @@ class DrawTarget {
   virtual void PresentRects(std::span<const PixelRect> /*rects*/) { Present(); }
 };
 
-// Not owned; it must outlive its use or be replaced first. Null drops drawing.
-void SetDrawTarget(DrawTarget* target);
-// Completes the current target's drawing, then shows its frame (nothing
-// without a target). FinishDrawingTarget is false when there is nothing new
-// to show.
-bool FinishDrawingTarget();
-void PresentDrawTarget();
+// What the drawing operations of platform/draw.h draw into, and the frame's
+// edge finishes and presents: the window's scene (platform/sdl/window.cpp),
+// null while no window is open, which drops drawing. Bound at link time;
+// tests link their own.
+DrawTarget* SceneTarget();
 
 // Back to white, alpha 1, blend 3, scale 1 x 1, rotation 0, fallback font.
 void ResetDrawState();

@@ -5,8 +5,10 @@
 
 namespace platform {
 
-// Called by every query before it answers; null means nothing to process.
-void SetEventPump(void (*pump)());
+// Processes the window's pending messages into the state; every query calls
+// it before it answers. The window's layer's (platform/sdl/event_pump.cpp),
+// bound at link time; tests link their own.
+void PumpEvents();
 
 // Feeding the state, in the codes of platform/input.h; a key outside 0 to
 // 255 or a button outside 1 to 3 is ignored. A key press counts once: an
@@ -32,7 +34,7 @@ void OnFocusChange();
 // with every message after it, until the next call; one with the pointer
 // where the last frame drew it (or before any frame) counts at once.
 void OnFrameDrawn();
-// Everything back to the state of a newly opened window; the pump stays.
+// Everything back to the state of a newly opened window.
 void ResetInput();
 
 }  // namespace platform

@@ -40,6 +40,10 @@ struct PictureData : std::enable_shared_from_this<PictureData> {
   std::string sourcePath;
   mutable std::shared_ptr<const PictureData> sharp;
   mutable bool sharpLookedFor = false;
+  // Whether every pixel is opaque, for the version it was found for
+  // (IsOpaque, picture_files.h).
+  mutable std::uint64_t opaqueVersion = ~std::uint64_t{0};
+  mutable bool opaque = false;
 };
 
 }  // namespace platform

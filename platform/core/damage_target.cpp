@@ -1,4 +1,4 @@
-// Passing on only what changed: recording, comparing and redrawing by rectangle.
+// The scene: recording, comparing, and redrawing what changed or the whole list.
 #include "platform/core/damage_target.h"
 
 #include <algorithm>
@@ -23,10 +23,9 @@ DamageTarget::DamageTarget(DrawTarget& inner, int width, int height)
 // left alone does, is only checked against it draw by draw: it is recorded
 // (pictures and fonts shared, texts copied) only from its first draw that
 // differs, with the repeated records before it taken from the screen's list.
-template <typename Matches>
-bool DamageTarget::Repeats(Matches matches) {
+bool DamageTarget::Repeats(const Drawing& drawing) {
   if (diverged_) return false;
-  if (matched_ < shown_.size() && matches(shown_[matched_])) {
+  if (matched_ < shown_.size() && SameDrawing(ViewOf(shown_[matched_]), drawing)) {
     ++matched_;
     return true;
   }
@@ -46,80 +45,53 @@ void DamageTarget::StartFrame() {
 }
 
 // Bounds are found only for a frame that differs (FinishDrawing): laying out
-// every text of an unchanged frame again would be most of what it costs.
-void DamageTarget::Record(DrawRecord record) { frame_.push_back(std::move(record)); }
-
-void DamageTarget::DrawPicture(const PictureData& picture, int frame, float x, float y,
-                               const DrawState& state) {
-  if (Repeats([&](const DrawRecord& shown) {
-        return shown.kind == DrawRecord::Kind::kPicture && shown.picture.get() == &picture &&
-               shown.pictureVersion == picture.version && shown.frame == frame &&
-               shown.x == x && shown.y == y && SameState(shown.state, state);
-      }))
-    return;
+// every text of an unchanged frame again would be most of what it costs. A
+// picture or font not held by a shared pointer cannot be kept; it is drawn
+// now and the screen counts as unknown afterwards.
+void DamageTarget::Record(const Drawing& drawing) {
   DrawRecord record;
-  record.kind = DrawRecord::Kind::kPicture;
-  record.picture = picture.weak_from_this().lock();
-  // A picture not held by a shared pointer cannot be kept; it is drawn now
-  // and the screen counts as unknown afterwards.
-  if (!record.picture) {
-    inner_->DrawPicture(picture, frame, x, y, state);
+  if (drawing.picture) record.picture = drawing.picture->weak_from_this().lock();
+  if (drawing.font) record.font = drawing.font->weak_from_this().lock();
+  if ((drawing.picture && !record.picture) || (drawing.font && !record.font)) {
+    DrawOn(*inner_, drawing);
     screenKnown_ = false;
     return;
   }
-  record.pictureVersion = picture.version;
-  record.frame = frame;
-  record.x = x;
-  record.y = y;
-  record.state = state;
-  Record(std::move(record));
+  record.kind = drawing.kind;
+  record.pictureVersion = drawing.pictureVersion;
+  record.text = std::string(drawing.text);
+  record.x = drawing.x;
+  record.y = drawing.y;
+  record.width = drawing.width;
+  record.height = drawing.height;
+  record.frame = drawing.frame;
+  record.state = drawing.state;
+  frame_.push_back(std::move(record));
+}
+
+void DamageTarget::DrawPicture(const PictureData& picture, int frame, float x, float y,
+                               const DrawState& state) {
+  const Drawing drawing{DrawRecord::Kind::kPicture, &picture, picture.version, nullptr, {}, x, y,
+                        0, 0, frame, state};
+  if (!Repeats(drawing)) Record(drawing);
 }
 
 void DamageTarget::FillRect(float x, float y, float width, float height,
                             const DrawState& state) {
-  if (Repeats([&](const DrawRecord& shown) {
-        return shown.kind == DrawRecord::Kind::kRect && shown.x == x && shown.y == y &&
-               shown.width == width && shown.height == height && SameState(shown.state, state);
-      }))
-    return;
-  DrawRecord record;
-  record.kind = DrawRecord::Kind::kRect;
-  record.x = x;
-  record.y = y;
-  record.width = width;
-  record.height = height;
-  record.state = state;
-  Record(std::move(record));
+  const Drawing drawing{DrawRecord::Kind::kRect, nullptr, 0, nullptr, {}, x, y, width, height,
+                        0, state};
+  if (!Repeats(drawing)) Record(drawing);
 }
 
 void DamageTarget::DrawText(const FontData& font, std::string_view utf8, float x, float y,
                             const DrawState& state) {
-  if (Repeats([&](const DrawRecord& shown) {
-        return shown.kind == DrawRecord::Kind::kText && shown.font.get() == &font &&
-               shown.text == utf8 && shown.x == x && shown.y == y &&
-               SameState(shown.state, state);
-      }))
-    return;
-  DrawRecord record;
-  record.kind = DrawRecord::Kind::kText;
-  record.font = font.weak_from_this().lock();
-  if (!record.font) {
-    inner_->DrawText(font, utf8, x, y, state);
-    screenKnown_ = false;
-    return;
-  }
-  record.text = std::string(utf8);
-  record.x = x;
-  record.y = y;
-  record.state = state;
-  Record(std::move(record));
+  const Drawing drawing{DrawRecord::Kind::kText, nullptr, 0, &font, utf8, x, y, 0, 0, 0, state};
+  if (!Repeats(drawing)) Record(drawing);
 }
-
-void DamageTarget::ForgetScreen() { screenKnown_ = false; }
 
 // A frame that starts by covering every pixel opaquely does not depend on
 // what was on the screen; any other frame is drawn over it.
-bool DamageTarget::CoversScreen(const DrawRecord& record) {
+bool DamageTarget::CoversScreen(const DrawRecord& record) const {
   const DrawState& state = record.state;
   if (state.alpha != 255 || state.scaleX != 1 || state.scaleY != 1) return false;
   if (record.kind == DrawRecord::Kind::kRect) return record.x <= 0 && record.y <= 0 &&
@@ -129,38 +101,21 @@ bool DamageTarget::CoversScreen(const DrawRecord& record) {
   const PictureData& picture = *record.picture;
   const float left = record.x - state.handleX;
   const float top = record.y - state.handleY;
-  if (left != 0 || top != 0 || picture.image.width < width_ || picture.image.height < height_)
-    return false;
-  if (opaqueChecked_ != &picture || opaqueVersion_ != picture.version) {
-    opaqueChecked_ = &picture;
-    opaqueVersion_ = picture.version;
-    opaque_ = AllOpaque(picture.image);
-  }
-  return opaque_;
+  return left == 0 && top == 0 && picture.image.width >= width_ &&
+         picture.image.height >= height_ && IsOpaque(picture);
 }
 
-void DamageTarget::Replay(const PixelRect& rect) {
+void DamageTarget::Replay(std::span<const DrawRecord> records, const PixelRect& rect) {
   inner_->ClipTo(rect);
-  for (const DrawRecord& record : frame_) {
-    if (!Intersects(record.bounds, rect)) continue;
-    switch (record.kind) {
-      case DrawRecord::Kind::kPicture:
-        inner_->DrawPicture(*record.picture, record.frame, record.x, record.y, record.state);
-        break;
-      case DrawRecord::Kind::kRect:
-        inner_->FillRect(record.x, record.y, record.width, record.height, record.state);
-        break;
-      case DrawRecord::Kind::kText:
-        inner_->DrawText(*record.font, record.text, record.x, record.y, record.state);
-        break;
-    }
+  for (const DrawRecord& record : records) {
+    if (Intersects(record.bounds, rect)) DrawOn(*inner_, ViewOf(record));
   }
 }
 
 // Drawn whole over the screen, as a full redraw would.
-void DamageTarget::ReplayAll() {
+void DamageTarget::ReplayAll(std::span<const DrawRecord> records) {
   damage_.assign(1, PixelRect{0, 0, width_, height_});
-  Replay(damage_.front());
+  Replay(records, damage_.front());
 }
 
 bool DamageTarget::FinishDrawing() {
@@ -173,23 +128,31 @@ bool DamageTarget::FinishDrawing() {
   if (!diverged_) Diverge();
   for (DrawRecord& record : frame_) record.bounds = BoundsOf(record, width_, height_);
   const bool covers = !frame_.empty() && CoversScreen(frame_.front());
-  if (fullRedraw_ || !screenKnown_) {
-    ReplayAll();
+  const bool keeps = inner_->KeepsFrame();
+  const bool whole = fullRedraw_ || !screenKnown_;
+  if (whole) {
+    ReplayAll(frame_);
     shown_ = std::move(frame_);
     screenKnown_ = covers && !fullRedraw_;
   } else if (covers) {
     damage_ = ChangedArea(shown_, frame_);
-    for (const PixelRect& rect : damage_) Replay(rect);
+    if (keeps) {
+      for (const PixelRect& rect : damage_) Replay(frame_, rect);
+    }
     shown_ = std::move(frame_);
   } else {
     // Drawn over the screen: every record lands, and the screen's list grows.
     std::vector<PixelRect> rects;
     for (const DrawRecord& record : frame_) rects.push_back(record.bounds);
     damage_ = MergeRects(std::move(rects));
-    for (const PixelRect& rect : damage_) Replay(rect);
+    if (keeps) {
+      for (const PixelRect& rect : damage_) Replay(frame_, rect);
+    }
     for (DrawRecord& record : frame_) shown_.push_back(std::move(record));
     if (shown_.size() > kMaxShownRecords) screenKnown_ = false;
   }
+  // A renderer that keeps nothing gets the whole list of a changed frame.
+  if (!whole && !keeps && !damage_.empty()) Replay(shown_, {0, 0, width_, height_});
   StartFrame();
   pending_ = !damage_.empty() || fullRedraw_;
   if (pending_) inner_->FinishDrawing();
@@ -199,11 +162,21 @@ bool DamageTarget::FinishDrawing() {
 void DamageTarget::Present() {
   if (!pending_) return;
   pending_ = false;
-  if (fullRedraw_) {
-    inner_->Present();
-  } else {
+  presented_ = true;
+  if (inner_->KeepsFrame() && !fullRedraw_) {
     inner_->PresentRects(damage_);
+  } else {
+    inner_->Present();
   }
+}
+
+void DamageTarget::ShowAgain() {
+  if (!presented_) return;
+  if (!inner_->KeepsFrame()) {
+    Replay(shown_, {0, 0, width_, height_});
+    inner_->FinishDrawing();
+  }
+  inner_->Present();
 }
 
 }  // namespace platform

@@ -1,9 +1,12 @@
-// The layer between drawing and the renderer that passes on only what
-// changed: it records each frame's drawing, compares it with the drawing on
-// the screen, and redraws in the renderer only the pixels that differ,
-// clipped, then presents only them. A frame that changes nothing is neither
-// drawn nor presented. Every frame it passes on looks, pixel for pixel, as
-// if the whole frame had been drawn over the last.
+// The scene: the list of drawing records that is the picture of the screen.
+// Each frame's drawing is compared with it, and a frame that changes
+// nothing is neither drawn nor presented. A changed frame reaches the
+// renderer as the renderer can take it: one that keeps its pixels between
+// presents (the software path's window surface) redraws only the pixels
+// that differ, clipped, and presents only them; one that keeps nothing (a
+// GPU's back buffer) is given the whole list and presents it all. Either
+// way every frame looks, pixel for pixel, as if the whole list had been
+// drawn over the last.
 #pragma once
 
 #include <cstdint>
@@ -26,17 +29,26 @@ class DamageTarget final : public DrawTarget {
   void FillRect(float x, float y, float width, float height, const DrawState& state) override;
   void DrawText(const FontData& font, std::string_view utf8, float x, float y,
                 const DrawState& state) override;
-  // Compares, redraws what changed in the renderer and finishes it; false
-  // when nothing changed.
+  // Compares, redraws what changed (or all) in the renderer and finishes
+  // it; false when nothing changed.
   bool FinishDrawing() override;
   void Present() override;
+  // Shows the screen's list again, as last presented, where the window may
+  // not show it any more (uncovered, shown, moved): the renderer that keeps
+  // its pixels shows them again, one that does not draws the list again.
+  // Nothing while the renderer holds no presented frame (after
+  // ForgetScreen, until the next present).
+  void ShowAgain();
 
   // Every frame is then drawn whole and presented whole, as if nothing were
   // compared (the reference that tests compare the partial frames with).
   void SetFullRedraw(bool on) { fullRedraw_ = on; }
   // The screen no longer shows what was drawn (say, the window was
   // recreated): the next frame is drawn whole.
-  void ForgetScreen();
+  void ForgetScreen() {
+    screenKnown_ = false;
+    presented_ = false;
+  }
   // Passes on to another renderer from now on (the one before could no
   // longer draw); it shows nothing yet, so the next frame is drawn whole.
   // Not owned; it must outlive this.
@@ -49,14 +61,13 @@ class DamageTarget final : public DrawTarget {
   std::span<const PixelRect> LastDamage() const { return damage_; }
 
  private:
-  template <typename Matches>
-  bool Repeats(Matches matches);
+  bool Repeats(const Drawing& drawing);
   void Diverge();
   void StartFrame();
-  void Record(DrawRecord record);
-  bool CoversScreen(const DrawRecord& record);
-  void Replay(const PixelRect& rect);
-  void ReplayAll();
+  void Record(const Drawing& drawing);
+  bool CoversScreen(const DrawRecord& record) const;
+  void Replay(std::span<const DrawRecord> records, const PixelRect& rect);
+  void ReplayAll(std::span<const DrawRecord> records);
 
   DrawTarget* inner_;
   int width_;
@@ -71,10 +82,7 @@ class DamageTarget final : public DrawTarget {
   bool diverged_ = false;
   std::vector<PixelRect> damage_;
   bool pending_ = false;  // a finished frame waits to be presented
-  // The last picture found opaque or not, so the background is scanned once.
-  const PictureData* opaqueChecked_ = nullptr;
-  std::uint64_t opaqueVersion_ = 0;
-  bool opaque_ = false;
+  bool presented_ = false;  // the renderer holds the screen's list, presented
 };
 
 }  // namespace platform

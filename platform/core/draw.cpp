@@ -11,7 +11,6 @@ namespace platform {
 namespace {
 
 struct DrawingLayer {
-  DrawTarget* target = nullptr;
   DrawState state;
   Font font;  // none selects the fallback font
 };
@@ -28,17 +27,9 @@ std::uint8_t ColourByte(int value) {
   return static_cast<std::uint8_t>(value);
 }
 
-DrawTarget* DrawingTarget() { return layer.target; }
+DrawTarget* DrawingTarget() { return SceneTarget(); }
 
 }  // namespace
-
-void SetDrawTarget(DrawTarget* target) { layer.target = target; }
-
-bool FinishDrawingTarget() { return layer.target && layer.target->FinishDrawing(); }
-
-void PresentDrawTarget() {
-  if (layer.target) layer.target->Present();
-}
 
 void ResetDrawState() {
   layer.state = DrawState{};

@@ -38,14 +38,8 @@ PixelRect Clipped(float left, float top, float right, float bottom, int pad, int
 
 void TextExtent(const DrawRecord& record, float& left, float& top, float& right,
                 float& bottom) {
-  const DrawState& state = record.state;
-  LayOutText(*record.font, record.text, [&](const Glyph& glyph, int glyphLeft, int glyphTop) {
-    if (glyph.width <= 0 || glyph.height <= 0) return;
-    Extend(PlaceBox(static_cast<float>(glyph.width), static_cast<float>(glyph.height),
-                    static_cast<float>(-glyphLeft), static_cast<float>(-glyphTop), record.x,
-                    record.y, state.scaleX, state.scaleY, 0),
-           left, top, right, bottom);
-  });
+  PlaceGlyphs(*record.font, record.text, record.x, record.y, record.state,
+              [&](const Glyph&, const Quad& quad) { Extend(quad, left, top, right, bottom); });
 }
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
@@ -59,17 +53,31 @@ bool Touches(const PixelRect& a, const PixelRect& b) {
 
 }  // namespace
 
-bool SameState(const DrawState& a, const DrawState& b) {
-  return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha &&
-         a.blend == b.blend && a.scaleX == b.scaleX && a.scaleY == b.scaleY &&
-         a.rotation == b.rotation && a.handleX == b.handleX && a.handleY == b.handleY;
+Drawing ViewOf(const DrawRecord& record) {
+  return {record.kind, record.picture.get(), record.pictureVersion, record.font.get(),
+          record.text, record.x, record.y, record.width, record.height, record.frame,
+          record.state};
 }
 
-bool SameDrawing(const DrawRecord& a, const DrawRecord& b) {
+bool SameDrawing(const Drawing& a, const Drawing& b) {
   return a.kind == b.kind && a.picture == b.picture && a.pictureVersion == b.pictureVersion &&
          a.font == b.font && a.text == b.text && a.x == b.x && a.y == b.y &&
          a.width == b.width && a.height == b.height && a.frame == b.frame &&
-         SameState(a.state, b.state);
+         a.state == b.state;
+}
+
+void DrawOn(DrawTarget& target, const Drawing& drawing) {
+  switch (drawing.kind) {
+    case DrawRecord::Kind::kPicture:
+      target.DrawPicture(*drawing.picture, drawing.frame, drawing.x, drawing.y, drawing.state);
+      break;
+    case DrawRecord::Kind::kRect:
+      target.FillRect(drawing.x, drawing.y, drawing.width, drawing.height, drawing.state);
+      break;
+    case DrawRecord::Kind::kText:
+      target.DrawText(*drawing.font, drawing.text, drawing.x, drawing.y, drawing.state);
+      break;
+  }
 }
 
 PixelRect BoundsOf(const DrawRecord& record, int screenWidth, int screenHeight) {
@@ -121,18 +129,18 @@ std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects) {
 std::vector<PixelRect> ChangedArea(std::span<const DrawRecord> shown,
                                    std::span<const DrawRecord> next) {
   std::size_t lead = 0;
-  while (lead < shown.size() && lead < next.size() && SameDrawing(shown[lead], next[lead]))
+  while (lead < shown.size() && lead < next.size() && SameDrawing(ViewOf(shown[lead]), ViewOf(next[lead])))
     ++lead;
   std::size_t trail = 0;
   while (trail < shown.size() - lead && trail < next.size() - lead &&
-         SameDrawing(shown[shown.size() - 1 - trail], next[next.size() - 1 - trail]))
+         SameDrawing(ViewOf(shown[shown.size() - 1 - trail]), ViewOf(next[next.size() - 1 - trail])))
     ++trail;
   std::vector<PixelRect> rects;
   // Lists of the same length are the same screen with some draws changed in
   // place (a tint, the pointer pixel): only those count.
   if (shown.size() == next.size()) {
     for (std::size_t i = lead; i < next.size() - trail; ++i) {
-      if (SameDrawing(shown[i], next[i])) continue;
+      if (SameDrawing(ViewOf(shown[i]), ViewOf(next[i]))) continue;
       rects.push_back(shown[i].bounds);
       rects.push_back(next[i].bounds);
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/draw_target.h"
@@ -28,10 +29,27 @@ struct DrawRecord {
   PixelRect bounds;  // every pixel the drawing can touch, clipped to the screen
 };
 
-bool SameState(const DrawState& a, const DrawState& b);
+// One drawing operation as it was called, owning nothing: what a frame that
+// repeats the screen is compared by, draw by draw, before anything of it
+// is recorded.
+struct Drawing {
+  DrawRecord::Kind kind = DrawRecord::Kind::kRect;
+  const PictureData* picture = nullptr;
+  std::uint64_t pictureVersion = 0;
+  const FontData* font = nullptr;
+  std::string_view text;
+  float x = 0, y = 0, width = 0, height = 0;
+  int frame = 0;
+  DrawState state;
+};
 
-// Records draw the same pixels when they draw the same thing in the same state.
-bool SameDrawing(const DrawRecord& a, const DrawRecord& b);
+Drawing ViewOf(const DrawRecord& record);
+
+// Draws the same pixels: the same thing drawn in the same state.
+bool SameDrawing(const Drawing& a, const Drawing& b);
+
+// Hands the drawing to a target, as the operation it was.
+void DrawOn(DrawTarget& target, const Drawing& drawing);
 
 // Every pixel of a screen of the given size that the record can touch: the
 // placed quad's extent, padded by one pixel for filtered pictures (a

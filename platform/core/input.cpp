@@ -41,7 +41,6 @@ struct InputState {
   int drawnY = 0;
   // From a press that waits for a frame on, the messages in their order.
   std::vector<Message> held;
-  void (*pump)() = nullptr;
 };
 
 InputState input;
@@ -49,9 +48,7 @@ InputState input;
 bool ValidKey(int key) { return key >= 0 && key < kKeyCount; }
 bool ValidButton(int button) { return button >= 1 && button < kButtonCount; }
 
-void ProcessMessages() {
-  if (input.pump) input.pump();
-}
+void ProcessMessages() { PumpEvents(); }
 
 int TakeCount(int& count) {
   const int taken = count;
@@ -107,7 +104,6 @@ int CloseRequested() {
   return input.closeRequests > 0 ? (input.closeRequests = 0, 1) : 0;
 }
 
-void SetEventPump(void (*pump)()) { input.pump = pump; }
 
 namespace {
 
@@ -202,10 +198,6 @@ void OnFrameDrawn() {
   for (const Message& message : held) Feed(message);
 }
 
-void ResetInput() {
-  void (*pump)() = input.pump;
-  input = InputState{};
-  input.pump = pump;
-}
+void ResetInput() { input = InputState{}; }
 
 }  // namespace platform

@@ -15,6 +15,17 @@ namespace platform {
 // at full alpha it hides what lies under it, so blending it changes nothing.
 bool AllOpaque(const Image& image);
 
+// AllOpaque for the picture's pixels as they are now, scanned once for each
+// version of them: the damage layer asks it of the background every frame
+// that changed, the renderer of every picture it draws.
+inline bool IsOpaque(const PictureData& picture) {
+  if (picture.opaqueVersion != picture.version) {
+    picture.opaque = AllOpaque(picture.image);
+    picture.opaqueVersion = picture.version;
+  }
+  return picture.opaque;
+}
+
 // Where the twice-as-large version of a menu picture lives: menu/2x/ and the
 // same path below menu/. Empty for a path outside menu/ (or already in 2x/).
 std::string SharpPicturePath(const std::string& path);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace platform {
 namespace {
@@ -20,13 +21,19 @@ void AddOnce(std::vector<std::string>& order, std::string_view name) {
 std::vector<std::string> RendererOrder(RendererSystem system, std::string_view requested,
                                        bool gpuIsCpuRasteriser) {
   std::vector<std::string> order;
+  std::vector<std::string> behind;
   if (!requested.empty()) AddOnce(order, requested);
-  std::vector<std::string_view> gpu(kOtherGpu.begin(), kOtherGpu.end());
-  if (system == RendererSystem::kWindows) gpu.assign(kWindowsGpu.begin(), kWindowsGpu.end());
-  if (gpuIsCpuRasteriser) AddOnce(order, kSoftwareRenderer);
-  for (std::string_view name : gpu) AddOnce(order, name);
+  for (std::string_view name : system == RendererSystem::kWindows
+                                   ? std::span<const std::string_view>(kWindowsGpu)
+                                   : std::span<const std::string_view>(kOtherGpu))
+    AddOnce(GoesBehindSoftware(name, requested, gpuIsCpuRasteriser) ? behind : order, name);
   AddOnce(order, kSoftwareRenderer);
+  for (const std::string& name : behind) AddOnce(order, name);
   return order;
+}
+
+bool GoesBehindSoftware(std::string_view name, std::string_view requested, bool drawsOnCpu) {
+  return drawsOnCpu && name != requested && name != kSoftwareRenderer;
 }
 
 bool NamesCpuRasteriser(std::string_view glRenderer) {

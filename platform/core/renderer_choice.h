@@ -24,9 +24,15 @@ enum class RendererSystem { kWindows, kOther };
 // setting SDL_RENDER_DRIVER, empty when unset) first when given, then the
 // system's GPU back ends (Windows: direct3d, direct3d11, opengl, opengles2;
 // elsewhere opengl, opengles2) and the software path, with the GPU back ends
-// after the software path when `gpuIsCpuRasteriser`. No name twice.
+// that GoesBehindSoftware when `gpuIsCpuRasteriser` after the software path.
+// No name twice.
 std::vector<std::string> RendererOrder(RendererSystem system, std::string_view requested,
                                        bool gpuIsCpuRasteriser);
+
+// Whether the back end `name`, drawing on the CPU (`drawsOnCpu`) or not, is
+// tried after the software path: a GPU emulated on the CPU costs several
+// times what drawing there directly does, unless it was asked for by name.
+bool GoesBehindSoftware(std::string_view name, std::string_view requested, bool drawsOnCpu);
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that
 // runs on the CPU: Mesa's llvmpipe, softpipe or swrast, or Windows' own

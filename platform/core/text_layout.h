@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/backend/draw_target.h"
 #include "platform/backend/font_data.h"
+#include "platform/core/quad.h"
 
 namespace platform {
 
@@ -37,6 +39,14 @@ int MeasureText(const FontData& font, std::string_view utf8);
 template <typename Visit>
 void LayOutText(const FontData& font, std::string_view utf8, Visit visit);
 
+// Calls visit(glyph, quad) for every glyph with pixels of the text drawn
+// from the line box's corner (x, y) in the state's scale, with the quad it
+// lands on: where the renderer draws each glyph at 1x, and what the text's
+// bounds are made of at any scale.
+template <typename Visit>
+void PlaceGlyphs(const FontData& font, std::string_view utf8, float x, float y,
+                 const DrawState& state, Visit visit);
+
 // The glyph for the UTF-8 character at `index`, which moves past it (at
 // least one byte); null when the font has none. Malformed bytes read as
 // U+FFFD, one byte each.
@@ -51,6 +61,19 @@ void LayOutText(const FontData& font, std::string_view utf8, Visit visit) {
     visit(*glyph, pen + glyph->left, glyph->top);
     pen += glyph->advance;
   }
+}
+
+template <typename Visit>
+void PlaceGlyphs(const FontData& font, std::string_view utf8, float x, float y,
+                 const DrawState& state, Visit visit) {
+  LayOutText(font, utf8, [&](const Glyph& glyph, int left, int top) {
+    if (glyph.width <= 0 || glyph.height <= 0) return;
+    // A negative handle puts the glyph's offset in the line box, so the
+    // scale acts about the line box's corner (x, y).
+    visit(glyph, PlaceBox(static_cast<float>(glyph.width), static_cast<float>(glyph.height),
+                          static_cast<float>(-left), static_cast<float>(-top), x, y,
+                          state.scaleX, state.scaleY, 0));
+  });
 }
 
 }  // namespace platform

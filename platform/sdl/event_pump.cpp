@@ -170,8 +170,9 @@ void StartPumping() {
 // query after a frame's end: a pass's input step and its drawing answer from
 // the same messages, as they would had they been made at once. Outside the
 // frame loop (before the first frame ends, say) they are read again once a
-// frame's time has passed.
+// frame's time has passed. Without a window there is nothing to read.
 void PumpEvents() {
+  if (!CurrentWindow()) return;
   const std::uint64_t now = NowMs();
   const std::uint64_t frame = FramesEnded();
   if (frame == pump.lastPumpFrame && now - pump.lastPumpMs < kPumpIntervalOutsideFramesMs) return;

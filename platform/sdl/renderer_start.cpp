@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 #include "platform/core/renderer_choice.h"
 #include "platform/sdl/desktop.h"
@@ -48,30 +47,29 @@ bool DrawsOnTheCpu(const SdlDrawTarget& target) {
   return name && NamesCpuRasteriser(reinterpret_cast<const char*>(name));
 }
 
-// An OpenGL back end found to draw on the CPU, and not asked for by name, is
-// tried again after the software path when that is still to come.
+// An OpenGL back end found to draw on the CPU is tried again after the
+// software path, by the same rule as the system's order, when that is still
+// to come.
 bool PutBehindSoftware(RendererStart& start, const SdlDrawTarget& target) {
   const char* requested = Requested();
-  if (requested && target.Name() == requested) return false;
   const auto software =
       std::find(start.order.begin() + static_cast<std::ptrdiff_t>(start.at) + 1,
                 start.order.end(), kSoftwareRenderer);
-  if (software == start.order.end() || !DrawsOnTheCpu(target)) return false;
+  if (software == start.order.end() ||
+      !GoesBehindSoftware(target.Name(), requested ? requested : "", DrawsOnTheCpu(target)))
+    return false;
   start.order.insert(software + 1, target.Name());
   return true;
 }
 
 std::unique_ptr<SdlDrawTarget> Make(SDL_Window* window, const std::string& name, int areaWidth,
-                                    int areaHeight,
-                                    const std::function<FrameGeometry(int)>& frame,
+                                    int areaHeight, const FrameGeometry& frame,
                                     std::string& why) {
-  auto target = SdlDrawTarget::Make(window, name, areaWidth, areaHeight,
-                                    frame(std::numeric_limits<int>::max()), why);
+  auto target = SdlDrawTarget::Make(window, name, areaWidth, areaHeight, frame, why);
   if (TakeRendererError(window)) {
     target.reset();
     why = "the X server refused its OpenGL context";
   }
-  if (target) target->SetFrame(frame(target->LargestFrameSide()));
   return target;
 }
 
@@ -90,7 +88,7 @@ RendererStart NewRendererStart(SDL_Window* window) {
 
 std::unique_ptr<SdlDrawTarget> StartRenderer(SDL_Window* window, RendererStart& start,
                                              int areaWidth, int areaHeight,
-                                             const std::function<FrameGeometry(int)>& frame) {
+                                             const FrameGeometry& frame) {
   for (;; ++start.at) {
     if (start.at >= start.order.size()) {
       if (start.orderComplete) return nullptr;

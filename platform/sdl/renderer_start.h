@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,12 +27,11 @@ struct RendererStart {
 // else the system's whole order.
 RendererStart NewRendererStart(SDL_Window* window);
 
-// Makes the renderer at start.at, or the next that can draw; `frame` gives
-// the frame for the largest side a renderer draws into. The whole order is
-// added behind SDL's setting once that cannot draw. Null when none can
-// (start.tried then names each).
-std::unique_ptr<SdlDrawTarget> StartRenderer(
-    SDL_Window* window, RendererStart& start, int areaWidth, int areaHeight,
-    const std::function<FrameGeometry(int largestSide)>& frame);
+// Makes the renderer at start.at, or the next that can draw, drawing into
+// `frame`. The whole order is added behind SDL's setting once that cannot
+// draw. Null when none can (start.tried then names each).
+std::unique_ptr<SdlDrawTarget> StartRenderer(SDL_Window* window, RendererStart& start,
+                                             int areaWidth, int areaHeight,
+                                             const FrameGeometry& frame);
 
 }  // namespace platform

@@ -64,7 +64,7 @@ std::unique_ptr<SdlDrawTarget> SdlDrawTarget::Make(SDL_Window* window, const std
                                                    std::string& why) {
   std::unique_ptr<SdlDrawTarget> target(
       new SdlDrawTarget(window, name, areaWidth, areaHeight, frame));
-  if (!target->MakeRenderer() || !target->MakeFrame()) {
+  if (!target->MakeRenderer() || !target->ClearWindow()) {
     why = SDL_GetError();
     return nullptr;
   }
@@ -72,21 +72,9 @@ std::unique_ptr<SdlDrawTarget> SdlDrawTarget::Make(SDL_Window* window, const std
 }
 
 // The textures go before the renderer they belong to.
-SdlDrawTarget::~SdlDrawTarget() {
-  frameTexture_.reset();
-  textures_.reset();
-}
+SdlDrawTarget::~SdlDrawTarget() { textures_.reset(); }
 
 bool SdlDrawTarget::Software() const { return name_ == kSoftwareRenderer; }
-
-bool SdlDrawTarget::DesktopOpenGl() const { return name_ == "opengl"; }
-
-// SDL's OpenGL renderer compiles all of its shader programs when it is made,
-// its YUV ones too: 7 ms and 8 MiB of a start on Mesa's llvmpipe. The menu
-// draws nothing that OpenGL's fixed pipeline does not draw with the same
-// pixels (the screens of both are the same in every pixel). A user's own
-// SDL_RENDER_OPENGL_SHADERS, read from the environment, still decides.
-void SdlDrawTarget::UseFixedPipeline() { SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0"); }
 
 bool SdlDrawTarget::MakeRenderer() {
   if (Software()) {
@@ -102,20 +90,14 @@ bool SdlDrawTarget::MakeRenderer() {
       SDL_SetError("SDL has no %s renderer", name_.c_str());
       return false;
     }
-    if (DesktopOpenGl()) UseFixedPipeline();
-    renderer_.reset(
-        SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    renderer_.reset(SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED));
   }
   if (!renderer_) return false;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) return false;
-  if (!Software() && !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
-    SDL_SetError("the %s renderer cannot draw into a texture", name_.c_str());
-    return false;
-  }
   format_ =
       info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
-  textures_.emplace(renderer_.get(), format_, DesktopOpenGl());
+  textures_.emplace(renderer_.get(), format_);
   return true;
 }
 
@@ -148,36 +130,27 @@ bool SdlDrawTarget::MakeSoftwareFrame() {
   return surface_ != nullptr;
 }
 
-// The GPU path's frame texture at the frame's size, or the window's surface,
-// cleared to opaque black, bars and all.
-bool SdlDrawTarget::MakeFrame() {
+// The whole window, bars and all, opaque black; drawing then reaches the
+// frame's pixels only.
+bool SdlDrawTarget::ClearWindow() {
   SDL_Renderer* renderer = renderer_.get();
-  if (!Software()) {
-    SDL_SetRenderTarget(renderer, nullptr);
-    frameTexture_.reset(SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET,
-                                          frame_.width, frame_.height));
-    if (!frameTexture_ || SDL_SetRenderTarget(renderer, frameTexture_.get()) != 0) return false;
-    SDL_SetTextureBlendMode(frameTexture_.get(), SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(frameTexture_.get(), SDL_ScaleModeNearest);
-    if (DesktopOpenGl()) RestoreTexturing(renderer);
-  }
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  if (SDL_RenderClear(renderer) != 0) return false;
+  const bool cleared = SDL_RenderClear(renderer) == 0;
   ClipTo({0, 0, width_, height_});
-  // Until a new frame is drawn into it, the frame holds nothing to show again.
-  drawnSincePresent_ = true;
-  return true;
+  return cleared;
 }
 
-int SdlDrawTarget::LargestFrameSide() const {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) return 1;
-  int side = std::numeric_limits<int>::max();
-  if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
-  if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
-  return side;
+// The GPU path's back buffer holds nothing of the frame before: it is
+// cleared as the frame's first drawing arrives (or at its present).
+void SdlDrawTarget::StartDrawing() {
+  if (started_ || Software()) return;
+  started_ = true;
+  const SDL_Rect clip = clip_;
+  if (!ClearWindow()) Fail("clearing the window");
+  clip_ = clip;
+  SDL_RenderSetClipRect(renderer_.get(), &clip_);
 }
 
 void SdlDrawTarget::Fail(const char* what) {
@@ -187,27 +160,17 @@ void SdlDrawTarget::Fail(const char* what) {
   broken_ = true;
 }
 
-// Drawing-area pixels to the target's: the frame texture's on the GPU path,
-// the window surface's (the frame at its place) on the software path.
+// Drawing-area pixels to the window's, the frame at its place. The frame's
+// corner lies on a whole pixel, so every back end samples and covers the
+// same pixels wherever the frame lies.
 SDL_FPoint SdlDrawTarget::ToFrame(float x, float y) const {
   const float scaleX = static_cast<float>(frame_.width) / static_cast<float>(width_);
   const float scaleY = static_cast<float>(frame_.height) / static_cast<float>(height_);
-  const float originX = Software() ? static_cast<float>(frame_.x) : 0.0f;
-  const float originY = Software() ? static_cast<float>(frame_.y) : 0.0f;
-  return {x * scaleX + originX, y * scaleY + originY};
+  return {x * scaleX + static_cast<float>(frame_.x), y * scaleY + static_cast<float>(frame_.y)};
 }
 
 SDL_FRect SdlDrawTarget::Placed(const SDL_FRect& rect) const {
   return Software() ? CoveredRect(rect) : rect;
-}
-
-// SDL applies a texture's scale mode when its batch is drawn, not when the
-// draw is queued: a draw queued under the other mode is drawn first.
-void SdlDrawTarget::UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
-  SDL_ScaleMode current = SDL_ScaleModeNearest;
-  if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == mode) return;
-  SDL_RenderFlush(renderer_.get());
-  SDL_SetTextureScaleMode(texture, mode);
 }
 
 void SdlDrawTarget::DrawQuadTextured(SDL_Texture* texture, const float* xs, const float* ys,
@@ -255,27 +218,25 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
   // Above 1x the picture covers the same drawing-area pixels from its twin
   // of twice the size, or from itself sampled bilinearly.
   const PictureData* source = &picture;
-  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  bool linear = true;
   if (Scaled()) {
     if (const PictureData* sharp = SharpPicture(picture)) source = sharp;
   } else if (!(picture.flags & kFiltered) || LandsOnWholePixels(x, y, state)) {
-    mode = SDL_ScaleModeNearest;
+    linear = false;
   }
-  const CachedTexture cached = textures_->Picture(*source);
-  if (!cached.texture) return Fail("a picture's texture");
   // Blending an opaque picture drawn at full alpha gives exactly its own
   // pixels, so it is drawn without blending: for the full-screen background
   // that is a good part of what a frame costs on the CPU.
   const SDL_BlendMode blend =
-      cached.opaque && state.alpha == 255 ? SDL_BLENDMODE_NONE : BlendOf(state.blend);
+      IsOpaque(*source) && state.alpha == 255 ? SDL_BLENDMODE_NONE : BlendOf(state.blend);
   const Quad quad = PlaceBox(static_cast<float>(image.width), static_cast<float>(image.height),
                              state.handleX, state.handleY, x, y, state.scaleX, state.scaleY,
                              state.rotation);
-  drawnSincePresent_ = true;
-  SDL_Texture* texture = cached.texture;
+  StartDrawing();
   if (!IsUpright(state)) {
+    SDL_Texture* texture = textures_->Picture(*source, linear);
+    if (!texture) return Fail("a picture's texture");
     SDL_SetTextureBlendMode(texture, blend);
-    UseScaleMode(texture, mode);
     return DrawQuadTextured(texture, quad.x, quad.y, state);
   }
   const SDL_FPoint topLeft = ToFrame(quad.x[0], quad.y[0]);
@@ -286,10 +247,11 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
   const bool onWholePixels = IsWhole(placement.x) && IsWhole(placement.y) &&
                              placement.width == static_cast<float>(source->image.width) &&
                              placement.height == static_cast<float>(source->image.height);
+  SDL_Texture* texture = nullptr;
   if (Software() && !onWholePixels) {
-    if (!Resampled(*source, placement, mode == SDL_ScaleModeLinear, texture, place)) return;
-  } else {
-    UseScaleMode(texture, mode);
+    if (!Resampled(*source, placement, linear, texture, place)) return;
+  } else if (!(texture = textures_->Picture(*source, linear))) {
+    return Fail("a picture's texture");
   }
   SDL_SetTextureBlendMode(texture, blend);
   SDL_SetTextureColorMod(texture, state.red, state.green, state.blue);
@@ -300,6 +262,7 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
 void SdlDrawTarget::FillRect(float x, float y, float width, float height,
                              const DrawState& state) {
   if (broken_) return;
+  StartDrawing();
   const Quad quad = PlaceBox(width, height, 0, 0, x, y, state.scaleX, state.scaleY, 0);
   const SDL_FPoint a = ToFrame(quad.x[0], quad.y[0]);
   const SDL_FPoint b = ToFrame(quad.x[2], quad.y[2]);
@@ -309,7 +272,6 @@ void SdlDrawTarget::FillRect(float x, float y, float width, float height,
   SDL_SetRenderDrawBlendMode(renderer, BlendOf(state.blend));
   SDL_SetRenderDrawColor(renderer, state.red, state.green, state.blue, state.alpha);
   if (SDL_RenderFillRectF(renderer, &rect) != 0) Fail("a rectangle");
-  drawnSincePresent_ = true;
 }
 
 void SdlDrawTarget::AddGlyph(const Glyph& glyph, const float* xs, const float* ys) {
@@ -329,18 +291,17 @@ void SdlDrawTarget::FlushGlyphs(SDL_Texture* atlas, const DrawState& state) {
   SDL_SetTextureBlendMode(atlas, BlendOf(state.blend));
   SDL_SetTextureColorMod(atlas, state.red, state.green, state.blue);
   SDL_SetTextureAlphaMod(atlas, state.alpha);
-  UseScaleMode(atlas, SDL_ScaleModeNearest);
   for (const GlyphCopy& glyph : glyphs_) {
     if (SDL_RenderCopyF(renderer_.get(), atlas, &glyph.source, &glyph.place) != 0)
       return Fail("text");
   }
-  if (!glyphs_.empty()) drawnSincePresent_ = true;
   glyphs_.clear();
 }
 
 void SdlDrawTarget::DrawText(const FontData& font, std::string_view utf8, float x, float y,
                              const DrawState& state) {
   if (font.atlasWidth <= 0 || font.atlasHeight <= 0 || broken_) return;
+  StartDrawing();
   // Above 1x the face is rendered again at the scaled size; the built-in
   // font has no face and is drawn scaled.
   if (Scaled()) {
@@ -353,15 +314,8 @@ void SdlDrawTarget::DrawText(const FontData& font, std::string_view utf8, float 
   }
   SDL_Texture* atlas = textures_->Font(font);
   if (!atlas) return Fail("a font's texture");
-  LayOutText(font, utf8, [&](const Glyph& glyph, int left, int top) {
-    if (glyph.width <= 0 || glyph.height <= 0) return;
-    // A negative handle puts the glyph's offset in the line box, so the
-    // scale acts about the line box's corner (x, y).
-    const Quad quad = PlaceBox(static_cast<float>(glyph.width), static_cast<float>(glyph.height),
-                               static_cast<float>(-left), static_cast<float>(-top), x, y,
-                               state.scaleX, state.scaleY, 0);
-    AddGlyph(glyph, quad.x, quad.y);
-  });
+  PlaceGlyphs(font, utf8, x, y, state,
+              [&](const Glyph& glyph, const Quad& quad) { AddGlyph(glyph, quad.x, quad.y); });
   FlushGlyphs(atlas, state);
 }
 
@@ -392,16 +346,13 @@ void SdlDrawTarget::DrawScaledText(const FontData& font, const FontData& scaled,
   FlushGlyphs(atlas, state);
 }
 
-// The clip covers every frame pixel the area's pixels touch. The software
-// path draws into the window itself, so drawing never reaches past the
-// frame into the bars around it.
+// The clip covers every frame pixel the area's pixels touch, at the frame's
+// place: drawing never reaches past the frame into the bars around it.
 void SdlDrawTarget::ClipTo(const PixelRect& rect) {
   const PixelRect pixels = FramePixelsOf(rect, frame_, width_, height_);
-  const int originX = Software() ? frame_.x : 0;
-  const int originY = Software() ? frame_.y : 0;
-  const SDL_Rect clip{originX + pixels.x0, originY + pixels.y0, pixels.x1 - pixels.x0,
-                      pixels.y1 - pixels.y0};
-  SDL_RenderSetClipRect(renderer_.get(), &clip);
+  clip_ = {frame_.x + pixels.x0, frame_.y + pixels.y0, pixels.x1 - pixels.x0,
+           pixels.y1 - pixels.y0};
+  SDL_RenderSetClipRect(renderer_.get(), &clip_);
 }
 
 bool SdlDrawTarget::FinishDrawing() {
@@ -416,8 +367,7 @@ Image SdlDrawTarget::ReadFrame() {
   image.height = frame_.height;
   image.hasAlpha = true;
   image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-  const SDL_Rect rect{Software() ? frame_.x : 0, Software() ? frame_.y : 0, frame_.width,
-                      frame_.height};
+  const SDL_Rect rect{frame_.x, frame_.y, frame_.width, frame_.height};
   SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                        image.width * 4);
   return image;

@@ -1,11 +1,14 @@
 // The draw target on SDL's renderer: every drawing operation becomes
-// textured quads or filled rectangles of one SDL renderer, batched by SDL.
-// Two ways of reaching the window, chosen when it is made:
-//  - the GPU path (direct3d, direct3d11, opengl, opengles2): the frame is
-//    drawn into a render-target texture of the frame's size, and a changed
-//    frame is copied whole into the window and presented;
+// textured quads or filled rectangles of one SDL renderer, batched by SDL,
+// at the frame's place in the window. Two ways of reaching the window,
+// chosen when it is made:
+//  - the GPU path (direct3d, direct3d11, opengl, opengles2): nothing is kept
+//    between presents, so each changed frame is given whole (KeepsFrame) and
+//    drawn straight into the window's back buffer, bars cleared black, then
+//    presented;
 //  - the software path: SDL's software renderer draws straight into the
-//    window's own surface, and only the rectangles that changed are shown;
+//    window's own surface, which keeps it, and only the rectangles that
+//    changed are redrawn and shown;
 //    on a screen of another depth it draws at 8 bits a channel beside the
 //    window's pixels, and the changed rectangles are converted into them
 //    (window_pixels.h).
@@ -49,7 +52,7 @@ class SdlDrawTarget final : public DrawTarget {
  public:
   // Makes SDL's renderer of that name (kSoftwareRenderer: the software path
   // over the window's surface) for a drawing area of areaWidth x areaHeight
-  // pixels shown in `frame`, with its frame cleared to black. Null, with the
+  // pixels shown in `frame`, the window cleared to black. Null, with the
   // reason in `why`, when the back end cannot be made or cannot draw.
   static std::unique_ptr<SdlDrawTarget> Make(SDL_Window* window, const std::string& name,
                                              int areaWidth, int areaHeight,
@@ -64,6 +67,7 @@ class SdlDrawTarget final : public DrawTarget {
   void DrawText(const FontData& font, std::string_view utf8, float x, float y,
                 const DrawState& state) override;
   void ClipTo(const PixelRect& rect) override;
+  bool KeepsFrame() const override { return Software(); }
   bool FinishDrawing() override;
   void Present() override;
   void PresentRects(std::span<const PixelRect> rects) override;
@@ -73,30 +77,25 @@ class SdlDrawTarget final : public DrawTarget {
   // A texture or the frame could not be made since the last frame: this
   // back end must give way to the next. Nothing is shown once broken.
   bool Broken() const { return broken_; }
-  // The largest frame side this back end draws into.
-  int LargestFrameSide() const;
-
-  // Shows the last presented frame again (after the window was uncovered).
-  // Does nothing while a new frame is being drawn.
-  void ShowAgain();
-  // The window's size or the frame's place in it changed. The frame starts
+  // The window's size or the frame's place in it changed. The window starts
   // black; nothing shows until the next frame is presented whole. False
-  // when the frame could not be made again (Broken then says so too).
+  // when the software path's surface could not be made again (Broken then
+  // says so too).
   bool SetFrame(const FrameGeometry& frame);
   const FrameGeometry& Frame() const { return frame_; }
-  // SDL_RENDER_DEVICE_RESET: every texture went with the device; they and
-  // the frame are made again.
-  void RemakeAfterDeviceReset();
+  // SDL_RENDER_DEVICE_RESET: every texture went with the device; each is
+  // made again as it is next drawn.
+  void ForgetTextures() { textures_->Clear(); }
   // The window system no longer takes the window's surface (SDL made it
   // invalid, as it does around a change of size): the surface and its
   // renderer must be made again, and the next frame drawn whole (Remake).
   bool SurfaceLost() const { return surfaceLost_; }
   // The software path's renderer made again over the window's surface as it
-  // is now, and the frame cleared; false when that failed (Broken then).
+  // is now, and the window cleared; false when that failed (Broken then).
   bool Remake();
 
-  // The frame as drawn so far: frame pixels as R, G, B, A row by row from
-  // the top (tests read what was drawn here).
+  // The frame as drawn since the last present: frame pixels as R, G, B, A
+  // row by row from the top (tests read what was drawn here).
   Image ReadFrame();
   // How many textures it keeps for pictures and fonts; a gone picture's
   // texture is freed when the next frame is presented.
@@ -106,17 +105,15 @@ class SdlDrawTarget final : public DrawTarget {
   SdlDrawTarget(SDL_Window* window, std::string name, int areaWidth, int areaHeight,
                 const FrameGeometry& frame);
   bool Software() const;
-  bool DesktopOpenGl() const;
-  static void UseFixedPipeline();
   bool MakeRenderer();
   bool MakeSoftwareFrame();
-  bool MakeFrame();
+  bool ClearWindow();
+  void StartDrawing();
   bool Scaled() const { return frame_.width != width_ || frame_.height != height_; }
   float Scale() const { return static_cast<float>(frame_.width) / static_cast<float>(width_); }
   SDL_FPoint ToFrame(float x, float y) const;
   // A rectangle in target pixels as this back end is to be given it.
   SDL_FRect Placed(const SDL_FRect& rect) const;
-  void UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
   bool Resampled(const PictureData& source, const TexturePlacement& placement, bool linear,
                  SDL_Texture*& texture, SDL_FRect& place);
   void DrawQuadTextured(SDL_Texture* texture, const float* xs, const float* ys,
@@ -126,9 +123,7 @@ class SdlDrawTarget final : public DrawTarget {
   void AddGlyph(const Glyph& glyph, const float* xs, const float* ys);
   void FlushGlyphs(SDL_Texture* atlas, const DrawState& state);
   std::vector<SDL_Rect> WindowRectsOf(std::span<const PixelRect> rects) const;
-  void ShowWhole();
   void LoseFrameIfTestAsks();
-  void ShowParts(std::span<const PixelRect> rects);
   void ShowSoftware(std::span<const SDL_Rect> rects);
   void Fail(const char* what);
 
@@ -144,7 +139,6 @@ class SdlDrawTarget final : public DrawTarget {
   std::unique_ptr<WindowPixels> windowPixels_;
   RendererPointer renderer_;
   std::uint32_t format_ = SDL_PIXELFORMAT_ARGB8888;  // the renderer's own texture format
-  TexturePointer frameTexture_;  // the GPU path's frame
   std::optional<SdlTextures> textures_;
   // One text's glyphs: where each lies in the atlas and where it lands.
   struct GlyphCopy {
@@ -152,8 +146,11 @@ class SdlDrawTarget final : public DrawTarget {
     SDL_FRect place;
   };
   std::vector<GlyphCopy> glyphs_;
-  bool drawnSincePresent_ = false;
-  int wholePresents_ = 0;  // GPU presents so far, for the test switch loseFrameEvery
+  // The drawing the clip lets through, in window pixels.
+  SDL_Rect clip_{};
+  // The GPU path's back buffer has been cleared for the frame being drawn.
+  bool started_ = false;
+  int presents_ = 0;  // GPU presents so far, for the test switch loseFrameEvery
   bool broken_ = false;
   bool surfaceLost_ = false;
 };

@@ -1,10 +1,9 @@
 // The draw target's side toward the window: how a finished frame is shown,
-// on each present and whenever the window needs it again, and how the frame
-// follows the window's size. Drawing into the frame is sdl_draw_target.cpp's.
-//  - GPU path: the window's back buffer is cleared black (the bars) and the
-//    frame texture copied into it at the frame's place, then presented. No
-//    back end keeps the back buffer between presents, so a frame is shown
-//    whole or not at all.
+// and how the frame follows the window's size. Drawing into the frame is
+// sdl_draw_target.cpp's.
+//  - GPU path: the frame was drawn whole into the back buffer (cleared black
+//    first, for the bars); it is presented. No back end keeps the back
+//    buffer between presents, so a frame is shown whole or not at all.
 //  - Software path: the frame already lies in the window's surface, so only
 //    the rectangles that changed are handed to the window system (on a
 //    screen of another depth, converted into the window's pixels first).
@@ -35,33 +34,9 @@ std::vector<SDL_Rect> SdlDrawTarget::WindowRectsOf(std::span<const PixelRect> re
   return shown;
 }
 
-void SdlDrawTarget::ShowWhole() {
-  if (Software()) {
-    if (windowPixels_) {
-      const SDL_Rect whole{0, 0, surface_->w, surface_->h};
-      ShowSoftware({&whole, 1});
-      return;
-    }
-    if (SDL_UpdateWindowSurface(window_) != 0) surfaceLost_ = true;
-    ShowWindowSurfaceNow(window_);
-    return;
-  }
-  SDL_Renderer* renderer = renderer_.get();
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  const SDL_Rect place{frame_.x, frame_.y, frame_.width, frame_.height};
-  SDL_RenderCopy(renderer, frameTexture_.get(), nullptr, &place);
-  SDL_RenderPresent(renderer);
-  if (SDL_SetRenderTarget(renderer, frameTexture_.get()) != 0) Fail("the frame's texture");
-  LoseFrameIfTestAsks();
-}
-
 void SdlDrawTarget::LoseFrameIfTestAsks() {
   const int every = Switches().loseFrameEvery;
-  if (every <= 0 || ++wholePresents_ % every != 0) return;
+  if (every <= 0 || ++presents_ % every != 0) return;
   SDL_SetRenderDrawColor(renderer_.get(), 255, 0, 255, 255);
   SDL_RenderClear(renderer_.get());
   SDL_Event reset{};
@@ -69,21 +44,17 @@ void SdlDrawTarget::LoseFrameIfTestAsks() {
   SDL_PushEvent(&reset);
 }
 
-void SdlDrawTarget::ShowParts(std::span<const PixelRect> rects) {
-  const std::vector<SDL_Rect> shown = WindowRectsOf(rects);
-  if (!Software() || (shown.size() == 1 && shown.front().w == frame_.windowWidth &&
-                      shown.front().h == frame_.windowHeight)) {
-    ShowWhole();
-    return;
-  }
-  ShowSoftware(shown);
-}
-
 void SdlDrawTarget::ShowSoftware(std::span<const SDL_Rect> rects) {
-  const bool shown =
-      windowPixels_
-          ? windowPixels_->Show(*surface_, rects)
-          : SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+  bool shown = true;
+  if (windowPixels_) {
+    shown = windowPixels_->Show(*surface_, rects);
+  } else if (rects.size() == 1 && rects.front().w == surface_->w &&
+             rects.front().h == surface_->h) {
+    shown = SDL_UpdateWindowSurface(window_) == 0;
+  } else {
+    shown = SDL_UpdateWindowSurfaceRects(window_, rects.data(),
+                                         static_cast<int>(rects.size())) == 0;
+  }
   if (!shown) surfaceLost_ = true;
   ShowWindowSurfaceNow(window_);
 }
@@ -96,15 +67,17 @@ void SdlDrawTarget::Present() {
 // A broken back end shows nothing: its frame may be half drawn.
 void SdlDrawTarget::PresentRects(std::span<const PixelRect> rects) {
   if (!FinishDrawing()) return;
-  ShowParts(rects);
+  if (Software()) {
+    ShowSoftware(WindowRectsOf(rects));
+  } else {
+    StartDrawing();
+    SDL_RenderPresent(renderer_.get());
+    started_ = false;
+    LoseFrameIfTestAsks();
+  }
   ClipTo({0, 0, width_, height_});
-  drawnSincePresent_ = false;
   // Nothing queued can name a texture now.
   textures_->SweepOrphans();
-}
-
-void SdlDrawTarget::ShowAgain() {
-  if (!drawnSincePresent_ && !broken_) ShowWhole();
 }
 
 // The software path's surface is the window's: at a new window size SDL
@@ -116,7 +89,7 @@ bool SdlDrawTarget::SetFrame(const FrameGeometry& frame) {
       frame.windowWidth != frame_.windowWidth || frame.windowHeight != frame_.windowHeight;
   frame_ = frame;
   if (Software() && windowResized) return Remake();
-  if (!MakeFrame()) {
+  if (!ClearWindow()) {
     Fail("the frame at the window's new size");
     return false;
   }
@@ -133,16 +106,11 @@ bool SdlDrawTarget::Remake() {
       return false;
     }
   }
-  if (!MakeFrame()) {
+  if (!ClearWindow()) {
     Fail("the frame at the window's new size");
     return false;
   }
   return true;
-}
-
-void SdlDrawTarget::RemakeAfterDeviceReset() {
-  textures_->Clear();
-  if (!MakeFrame()) Fail("the frame after the device was lost");
 }
 
 }  // namespace platform

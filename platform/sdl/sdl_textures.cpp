@@ -6,32 +6,19 @@
 #include <vector>
 
 #include "platform/backend/font_data.h"
-#include "platform/core/picture_files.h"
 #include "platform/sdl/test_switches.h"
 
 namespace platform {
 
 // Made or rewritten in place at the picture's size; alpha blending is the
 // draw's to set.
-void RestoreTexturing(SDL_Renderer* renderer) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-  SDL_RenderDrawPointF(renderer, -1.0f, -1.0f);
-}
-
-bool SdlTextures::Write(Entry& entry, const void* rgba, int width, int height) {
+bool SdlTextures::Write(Entry& entry, const void* rgba, int width, int height,
+                        SDL_ScaleMode mode) {
   static int made = 0;
   if (++made == Switches().refuseTexture) {
     SDL_SetError("texture %d refused (test switch)", made);
     return false;
   }
-  if (restoresTexturing_) SDL_RenderFlush(renderer_);
-  const bool written = WriteTexture(entry, rgba, width, height);
-  if (restoresTexturing_) RestoreTexturing(renderer_);
-  return written;
-}
-
-bool SdlTextures::WriteTexture(Entry& entry, const void* rgba, int width, int height) {
   int textureWidth = 0;
   int textureHeight = 0;
   if (entry.texture) SDL_QueryTexture(entry.texture.get(), nullptr, nullptr, &textureWidth,
@@ -40,6 +27,7 @@ bool SdlTextures::WriteTexture(Entry& entry, const void* rgba, int width, int he
     entry.texture.reset(
         SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, width, height));
     if (!entry.texture) return false;
+    SDL_SetTextureScaleMode(entry.texture.get(), mode);
   }
   const int bytes = SDL_BYTESPERPIXEL(format_);
   std::vector<std::uint8_t> converted(static_cast<std::size_t>(width) * height * bytes);
@@ -52,19 +40,22 @@ bool SdlTextures::WriteTexture(Entry& entry, const void* rgba, int width, int he
   return true;
 }
 
-CachedTexture SdlTextures::Picture(const PictureData& picture) {
-  Entry& entry = entries_[picture.gpuId.Value()];
+// Ids are handed out one by one to pictures and fonts alike, so twice an id,
+// plus one for bilinear sampling, names no other texture.
+SDL_Texture* SdlTextures::Picture(const PictureData& picture, bool linear) {
+  const std::uint64_t key = picture.gpuId.Value() * 2 + (linear ? 1 : 0);
+  Entry& entry = entries_[key];
   if (!entry.texture || entry.version != picture.version) {
     const Image& image = picture.image;
     entry.owner = picture.weak_from_this();
     entry.version = picture.version;
-    entry.opaque = AllOpaque(image);
-    if (!Write(entry, image.rgba.data(), image.width, image.height)) {
-      entries_.erase(picture.gpuId.Value());
-      return {};
+    if (!Write(entry, image.rgba.data(), image.width, image.height,
+               linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest)) {
+      entries_.erase(key);
+      return nullptr;
     }
   }
-  return {entry.texture.get(), entry.opaque};
+  return entry.texture.get();
 }
 
 SDL_Texture* SdlTextures::ResampledPicture(const PictureData& picture,
@@ -74,8 +65,8 @@ SDL_Texture* SdlTextures::ResampledPicture(const PictureData& picture,
   if (entry.texture) return entry.texture.get();
   const Image resampled = Resample(picture.image, placement, linear);
   entry.owner = picture.weak_from_this();
-  if (resampled.rgba.empty() ||
-      !Write(entry, resampled.rgba.data(), resampled.width, resampled.height)) {
+  if (resampled.rgba.empty() || !Write(entry, resampled.rgba.data(), resampled.width,
+                                       resampled.height, SDL_ScaleModeNearest)) {
     resampled_.erase(key);
     return nullptr;
   }
@@ -83,14 +74,15 @@ SDL_Texture* SdlTextures::ResampledPicture(const PictureData& picture,
 }
 
 SDL_Texture* SdlTextures::Font(const FontData& font) {
-  Entry& entry = entries_[font.gpuId.Value()];
+  const std::uint64_t key = font.gpuId.Value() * 2;
+  Entry& entry = entries_[key];
   if (entry.texture) return entry.texture.get();
   std::vector<std::uint8_t> rgba;
   rgba.reserve(font.atlas.size() * 4);
   for (const std::uint8_t coverage : font.atlas) rgba.insert(rgba.end(), {255, 255, 255, coverage});
   entry.owner = font.weak_from_this();
-  if (!Write(entry, rgba.data(), font.atlasWidth, font.atlasHeight)) {
-    entries_.erase(font.gpuId.Value());
+  if (!Write(entry, rgba.data(), font.atlasWidth, font.atlasHeight, SDL_ScaleModeNearest)) {
+    entries_.erase(key);
     return nullptr;
   }
   return entry.texture.get();

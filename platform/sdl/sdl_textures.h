@@ -24,38 +24,28 @@ struct TextureDeleter {
 };
 using TexturePointer = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
-struct CachedTexture {
-  SDL_Texture* texture = nullptr;
-  bool opaque = false;  // every pixel has alpha 255
-};
-
-// SDL 2.26's OpenGL renderer switches texturing off whenever it makes a
-// texture or writes one, yet keeps texturing marked as on: on OpenGL's fixed pipeline the next picture drawn would be a white
-// rectangle, even one queued before. So the drawing queued so far is run
-// before such a change (SDL_RenderFlush), and this is queued after it: one
-// draw without a texture, a clear point outside the frame, after which SDL
-// switches texturing on again for the next picture.
-void RestoreTexturing(SDL_Renderer* renderer);
-
 class SdlTextures {
  public:
   // `format` is the renderer's own texture format, into which pixels are
-  // converted once, as they are written. `restoresTexturing`: the renderer
-  // is SDL's OpenGL one (RestoreTexturing).
-  SdlTextures(SDL_Renderer* renderer, std::uint32_t format, bool restoresTexturing)
-      : renderer_(renderer), format_(format), restoresTexturing_(restoresTexturing) {}
+  // converted once, as they are written.
+  SdlTextures(SDL_Renderer* renderer, std::uint32_t format)
+      : renderer_(renderer), format_(format) {}
 
-  // The texture holding the picture's pixels as they are now, made or
-  // written again as needed; null texture when the renderer cannot make it.
-  CachedTexture Picture(const PictureData& picture);
+  // The texture holding the picture's pixels as they are now, sampled
+  // bilinearly or nearest, made or written again as needed; null when the
+  // renderer cannot make it. Each sampling has a texture of its own, its
+  // mode set once as it is made: SDL reads a texture's mode when its batch
+  // is drawn, so one texture switched between modes would have every draw
+  // queued before the switch drawn in the new mode.
+  SDL_Texture* Picture(const PictureData& picture, bool linear);
   // The picture resampled for a placement whose left and top edges lie
   // within the first pixel (Resample), as a texture of the covered pixels'
-  // size; made on first use and kept with the picture for that placement.
-  // Null when it cannot be made.
+  // size, sampled nearest; made on first use and kept with the picture for
+  // that placement. Null when it cannot be made.
   SDL_Texture* ResampledPicture(const PictureData& picture, const TexturePlacement& placement,
                                 bool linear);
-  // The font's atlas as white glyphs whose alpha is the coverage, made on
-  // first use; null when the renderer cannot make it.
+  // The font's atlas as white glyphs whose alpha is the coverage, sampled
+  // nearest, made on first use; null when the renderer cannot make it.
   SDL_Texture* Font(const FontData& font);
   // Frees the textures whose picture or font is gone. One not held by a
   // shared_ptr counts as gone: its texture is made again when next drawn.
@@ -72,14 +62,12 @@ class SdlTextures {
     TexturePointer texture;
     std::weak_ptr<const void> owner;
     std::uint64_t version = 0;
-    bool opaque = false;
   };
-  bool Write(Entry& entry, const void* rgba, int width, int height);
-  bool WriteTexture(Entry& entry, const void* rgba, int width, int height);
+  bool Write(Entry& entry, const void* rgba, int width, int height, SDL_ScaleMode mode);
 
   SDL_Renderer* renderer_;
   std::uint32_t format_;
-  bool restoresTexturing_;
+  // Pictures under their id and sampling, fonts under their id.
   std::unordered_map<std::uint64_t, Entry> entries_;
   // Resampled copies, under the picture's id and version and the placement.
   struct ResampleKey {

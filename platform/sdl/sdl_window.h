@@ -41,16 +41,13 @@ bool FirstFrameEnded();
 // around a fitted frame it lies outside the area.
 void WindowToArea(int windowX, int windowY, int& areaX, int& areaY);
 
-// Drops the drawing target and event pump, destroys the renderer and the
-// window. Safe to call when nothing is open.
+// Destroys the scene, the renderer and the window. Safe to call when
+// nothing is open.
 void CloseWindow();
 
 // Notes where the pointer rests as the window opens, so that the position
 // stays (0, 0) until it moves (event_pump.cpp).
 void StartPumping();
-
-// Processes every pending SDL event into the input state (event_pump.cpp).
-void PumpEvents();
 
 // Reads the pointer's place afresh after the window moved or changed size
 // under it, and places the pointer there without counting a move

@@ -1,5 +1,6 @@
-// The one window: SDL video, the window icon, the first of SDL's renderers
-// that works as the drawing target, and the event pump as the input source.
+// The one window: SDL video, the window icon, the scene that drawing goes
+// into, the first of SDL's renderers that works to show it, and the changes
+// the event pump noted, applied at the frame's edge (frame_edge.cpp).
 // The window is the drawing area times the desktop's whole scale, and
 // toggles to desktop fullscreen, where the frame is fitted with bars.
 #include <SDL.h>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +40,7 @@ struct WindowState {
   // SDL's renderers in the order they are tried, the one drawing now among
   // them, and what each one tried before said when it could not draw.
   RendererStart rendererStart;
-  // In front of the renderer: only what changed reaches it.
+  // The scene drawing goes into, in front of the renderer.
   std::unique_ptr<DamageTarget> damage;
   // The drawing area's size.
   int areaWidth = 0;
@@ -52,8 +52,6 @@ struct WindowState {
   int windowHeight = 0;
   std::optional<SDL_Point> placeBeforeFullscreen;
   WindowBorders bordersBeforeFullscreen;
-  // The largest frame side the renderer draws into (its texture limits).
-  int largestFrameSide = std::numeric_limits<int>::max();
   // What the event pump noted since the last frame's end.
   struct Changes {
     int fullscreenToggles = 0;
@@ -146,7 +144,7 @@ FrameGeometry MeasureFrame() {
     width = window.windowWidth;
     height = window.windowHeight;
   }
-  return FitFrame(width, height, window.areaWidth, window.areaHeight, window.largestFrameSide);
+  return FitFrame(width, height, window.areaWidth, window.areaHeight);
 }
 
 bool IsFullscreen() {
@@ -163,15 +161,12 @@ void FollowWindowSize() {
   window.damage->ForgetScreen();
 }
 
-// The next renderer that can draw, at the window's frame for the largest
-// side it draws into. Ends the program, naming what was tried, when none can.
+// The next renderer that can draw, at the window's frame. Ends the program,
+// naming what was tried, when none can.
 void StartNextRenderer() {
   window.renderer.reset();
   window.renderer = StartRenderer(window.window, window.rendererStart, window.areaWidth,
-                                  window.areaHeight, [](int largestSide) {
-                                    window.largestFrameSide = largestSide;
-                                    return MeasureFrame();
-                                  });
+                                  window.areaHeight, MeasureFrame());
   if (!window.renderer)
     FailStartup("no way to draw in the window (tried " + window.rendererStart.tried + ")");
 }
@@ -199,11 +194,12 @@ void FollowRenderer(const WindowState::Changes& changes) {
     return;
   }
   const bool surfaceLost = window.renderer->SurfaceLost();
-  if (changes.deviceReset) window.renderer->RemakeAfterDeviceReset();
+  if (changes.deviceReset) window.renderer->ForgetTextures();
   if (surfaceLost) window.renderer->Remake();
-  // The frame texture came back empty (Direct3D 9 resets its device on every
-  // change of size), or the frame was made again: nothing drawn before
-  // counts as shown.
+  // The back buffer came back empty (Direct3D 9 resets its device on every
+  // change of size), the textures went with the device, or the software
+  // path's surface was made again: nothing drawn before counts as shown,
+  // and the next frame is drawn whole.
   if (changes.targetsReset || changes.deviceReset || surfaceLost) window.damage->ForgetScreen();
 }
 
@@ -267,15 +263,17 @@ bool FollowDisplayScale() {
   return true;
 }
 
+}  // namespace
+
 // The frame's edge. The event pump runs inside every input query, so in the
 // middle of drawing a screen; had it resized the frame, toggled fullscreen
 // or shown the window again there, half a frame would have been drawn at
-// one size and half at another, or a half-drawn frame shown (correct only
-// while the damage layer happens to hold every drawing back until the
-// frame's end). The pump notes what happened; here, between two frames, it
-// is applied, and the frame just drawn is finished at the window's new size.
+// one size and half at another, or a half-drawn frame shown. The pump notes
+// what happened; here, between two frames, it is applied, and the frame just
+// drawn is finished at the window's new size.
 void ApplyWindowChanges() {
   const WindowState::Changes changes = std::exchange(window.pending, {});
+  if (!window.renderer) return;
   const bool toggle = changes.fullscreenToggles % 2 != 0;
   if (toggle) ToggleFullscreen();
   const bool rescaled = changes.displayChanged && FollowDisplayScale();
@@ -284,20 +282,20 @@ void ApplyWindowChanges() {
   const bool resized = toggle || rescaled || changes.sizeChanged;
   if (resized || changes.exposed) FollowWindowSize();
   FollowRenderer(changes);
-  // The kept frame is shown again (unless the frame was made anew: nothing
-  // is kept then, and the next frame is shown whole anyway) wherever the
-  // window system may not show what was presented before. X does not keep
+  // The screen's list is shown again (unless the frame was made anew:
+  // nothing is shown then, and the next frame is drawn whole anyway)
+  // wherever the window system may not show what was presented before. X does not keep
   // a covered part of the window. A Wayland compositor applies the state
   // of the window's decorations, committed as the window is activated,
   // only with the window's next frame: a frame presented before the
   // activation, and no other after it, would stay black. SDL reports the
   // activation as the focus gained.
   if (changes.exposed || changes.revealed || changes.moved || resized)
-    window.renderer->ShowAgain();
+    window.damage->ShowAgain();
   if (resized || changes.moved || changes.exposed) FollowPointerAcrossWindowChange();
 }
 
-}  // namespace
+DrawTarget* SceneTarget() { return window.damage.get(); }
 
 void SetAppTitle(const std::string& title) { window.title = title; }
 
@@ -339,11 +337,8 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SDL_StopTextInput();
   window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
   window.damage->SetFullRedraw(Switches().fullRedraw);
-  SetDrawTarget(window.damage.get());
-  SetEventPump(PumpEvents);
   window.pending = {};
   window.framesAtOpen = FramesEnded();
-  SetFrameEdgeHandler(ApplyWindowChanges);
   ResetInput();
   ResetPads();
   StartFrameClock();
@@ -403,9 +398,6 @@ const char* DisplayDriver() {
 }
 
 void CloseWindow() {
-  SetDrawTarget(nullptr);
-  SetEventPump(nullptr);
-  SetFrameEdgeHandler(nullptr);
   StopGamepads();
   window.damage.reset();
   window.renderer.reset();

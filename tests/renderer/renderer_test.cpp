@@ -272,9 +272,8 @@ TEST_F(RendererStartTest, SdlsSettingFirstThenTheSystemsOrder) {
     SDL_Window* window = SDL_CreateWindow("start test", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     RendererStart start = NewRendererStart(window);
-    auto target = StartRenderer(window, start, kSide, kSide, [](int) {
-      return FrameGeometry{kSide, kSide, 0, 0, kSide, kSide};
-    });
+    auto target = StartRenderer(window, start, kSide, kSide,
+                                FrameGeometry{kSide, kSide, 0, 0, kSide, kSide});
     ASSERT_NE(target, nullptr) << start.tried;
     EXPECT_EQ(target->Name(), "software");
     EXPECT_EQ(start.orderComplete, c.orderComplete);

@@ -38,9 +38,10 @@ const std::uint8_t* Texel(const platform::Image& image, int x, int y) {
 
 }  // namespace
 
-CpuTarget::CpuTarget(int width, int height)
+CpuTarget::CpuTarget(int width, int height, Keeps keeps)
     : width_(width),
       height_(height),
+      keeps_(keeps),
       clip_{0, 0, width, height},
       drawing_(static_cast<std::size_t>(width) * height),
       window_(drawing_) {}
@@ -95,6 +96,7 @@ void CpuTarget::DrawPicture(const platform::PictureData& picture, int /*frame*/,
                             float y, const DrawState& state) {
   const platform::Image& image = picture.image;
   if (image.width <= 0 || image.height <= 0) return;
+  StartDrawing();
   const auto nearest = [&image](float u, float v) {
     const std::uint8_t* texel =
         Texel(image, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
@@ -126,6 +128,7 @@ void CpuTarget::DrawPicture(const platform::PictureData& picture, int /*frame*/,
 }
 
 void CpuTarget::FillRect(float x, float y, float width, float height, const DrawState& state) {
+  StartDrawing();
   const Quad quad = platform::PlaceBox(width, height, 0, 0, x, y, state.scaleX, state.scaleY, 0);
   FillQuad(quad, 1, 1, [](float, float) { return Colour{1, 1, 1, 1}; }, state);
 }
@@ -133,11 +136,9 @@ void CpuTarget::FillRect(float x, float y, float width, float height, const Draw
 // Coverage becomes the alpha of a white glyph, so the colour tints it.
 void CpuTarget::DrawText(const platform::FontData& font, std::string_view utf8, float x,
                          float y, const DrawState& state) {
-  platform::LayOutText(font, utf8, [&](const platform::Glyph& glyph, int left, int top) {
-    if (glyph.width <= 0 || glyph.height <= 0) return;
-    const Quad quad = platform::PlaceBox(
-        static_cast<float>(glyph.width), static_cast<float>(glyph.height),
-        static_cast<float>(-left), static_cast<float>(-top), x, y, state.scaleX, state.scaleY, 0);
+  StartDrawing();
+  platform::PlaceGlyphs(font, utf8, x, y, state, [&](const platform::Glyph& glyph,
+                                                      const Quad& quad) {
     const auto coverage = [&](float u, float v) {
       const int column = std::clamp(static_cast<int>(std::floor(u)), 0, glyph.width - 1);
       const int row = std::clamp(static_cast<int>(std::floor(v)), 0, glyph.height - 1);
@@ -163,9 +164,19 @@ void CpuTarget::Copy(const PixelRect& rect) {
   }
 }
 
+void CpuTarget::StartDrawing() {
+  if (started_) return;
+  started_ = true;
+  std::fill(drawing_.begin(), drawing_.end(), Rgba{});
+}
+
 void CpuTarget::Present() {
+  StartDrawing();
   window_ = drawing_;
   clip_ = {0, 0, width_, height_};
+  if (keeps_ == Keeps::kFrame) return;
+  std::fill(drawing_.begin(), drawing_.end(), Rgba{255, 0, 255, 255});
+  started_ = false;
 }
 
 void CpuTarget::PresentRects(std::span<const PixelRect> rects) {

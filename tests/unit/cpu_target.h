@@ -22,8 +22,13 @@ struct Rgba {
 
 class CpuTarget final : public platform::DrawTarget {
  public:
+  // What the drawing holds after a present: the frame, as a window's own
+  // surface keeps it, or nothing, as a GPU's back buffer (magenta, which
+  // the next frame's first drawing clears to black, as the GPU path does).
+  enum class Keeps { kFrame, kNothing };
+
   // The drawing and the window both start opaque black.
-  CpuTarget(int width, int height);
+  CpuTarget(int width, int height, Keeps keeps = Keeps::kFrame);
 
   void DrawPicture(const platform::PictureData& picture, int frame, float x, float y,
                    const platform::DrawState& state) override;
@@ -32,6 +37,7 @@ class CpuTarget final : public platform::DrawTarget {
   void DrawText(const platform::FontData& font, std::string_view utf8, float x, float y,
                 const platform::DrawState& state) override;
   void ClipTo(const platform::PixelRect& rect) override;
+  bool KeepsFrame() const override { return keeps_ == Keeps::kFrame; }
   // Copies the whole drawing, or only the rectangles, to the window; drawing
   // reaches every pixel again afterwards.
   void Present() override;
@@ -55,9 +61,12 @@ class CpuTarget final : public platform::DrawTarget {
                 const Sampler& sample, const platform::DrawState& state);
   void Blend(int x, int y, Colour source, const platform::DrawState& state);
   void Copy(const platform::PixelRect& rect);
+  void StartDrawing();
 
   int width_;
   int height_;
+  Keeps keeps_;
+  bool started_ = true;  // the drawing holds this frame's pixels so far
   platform::PixelRect clip_;
   std::vector<Rgba> drawing_;
   std::vector<Rgba> window_;

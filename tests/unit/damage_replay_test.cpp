@@ -1,11 +1,13 @@
 // Partial frames, pixel for pixel: the menu's own drawing goes at once to a
-// damage layer that redraws everything (the reference) and to one that
-// redraws only what changed, each in front of a CPU rasteriser, and after
-// every pass of a sequence the two windows must be the same in every pixel.
+// scene that redraws everything (the reference), to one that redraws only
+// what changed into a window surface that keeps it, and to one in front of
+// a back buffer that keeps nothing, each over a CPU rasteriser, and after
+// every pass of a sequence the three windows must be the same in every pixel.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cpu_target.h"
@@ -21,37 +23,33 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 const std::string kMenuFont = POCKET_SOURCE_DIR "/assets/menu/trebucbd.ttf";
 
-// Passes every drawing operation to two targets.
-class BothTargets final : public platform::DrawTarget {
+// Passes every drawing operation to each of its targets.
+class AllTargets final : public platform::DrawTarget {
  public:
-  BothTargets(DrawTarget& first, DrawTarget& second) : first_(first), second_(second) {}
+  explicit AllTargets(std::vector<DrawTarget*> targets) : targets_(std::move(targets)) {}
   void DrawPicture(const platform::PictureData& picture, int frame, float x, float y,
                    const platform::DrawState& state) override {
-    first_.DrawPicture(picture, frame, x, y, state);
-    second_.DrawPicture(picture, frame, x, y, state);
+    for (DrawTarget* target : targets_) target->DrawPicture(picture, frame, x, y, state);
   }
   void FillRect(float x, float y, float width, float height,
                 const platform::DrawState& state) override {
-    first_.FillRect(x, y, width, height, state);
-    second_.FillRect(x, y, width, height, state);
+    for (DrawTarget* target : targets_) target->FillRect(x, y, width, height, state);
   }
   void DrawText(const platform::FontData& font, std::string_view utf8, float x, float y,
                 const platform::DrawState& state) override {
-    first_.DrawText(font, utf8, x, y, state);
-    second_.DrawText(font, utf8, x, y, state);
+    for (DrawTarget* target : targets_) target->DrawText(font, utf8, x, y, state);
   }
   bool FinishDrawing() override {
-    const bool first = first_.FinishDrawing();
-    return second_.FinishDrawing() || first;
+    bool changed = false;
+    for (DrawTarget* target : targets_) changed = target->FinishDrawing() || changed;
+    return changed;
   }
   void Present() override {
-    first_.Present();
-    second_.Present();
+    for (DrawTarget* target : targets_) target->Present();
   }
 
  private:
-  DrawTarget& first_;
-  DrawTarget& second_;
+  std::vector<DrawTarget*> targets_;
 };
 
 // Art whose every pixel differs from its neighbours, with a translucent and a
@@ -104,6 +102,9 @@ std::function<void()> Key(int key) {
   return [key] { Press(key); };
 }
 void Nothing() {}
+// The window asks for the last screen again at this pass's frame edge.
+bool showAgain = false;
+void ShowAgain() { showAgain = true; }
 
 // Where things are on the menu screen: the second list button, the launch
 // button (drawn about (240, 508), clicked about (240, 520)), the share
@@ -121,6 +122,7 @@ const Sequence kSequences[] = {
       {"hover a list button", MoveTo(kSecondGameX, kSecondGameY), true},
       {"select its game", Click, true},
       {"the same frame again", Nothing, false},
+      {"the same frame shown again", ShowAgain, false},
       {"hover launch", MoveTo(kLaunchX, kLaunchY), true},
       {"to a place over nothing", MoveTo(kNowhereX, kNowhereY), true},
       {"back to idle", Click, true},
@@ -157,6 +159,7 @@ const Sequence kSequences[] = {
       {"hover a list button", MoveTo(kSecondGameX, kSecondGameY), true},
       {"select its game", Click, true},
       {"hover launch", MoveTo(kLaunchX, kLaunchY), true},
+      {"shown again", ShowAgain, false},
       {"launch: the waiting box over the menu", Click, true}},
      true},
 };
@@ -190,7 +193,13 @@ class DamageReplayTest : public MenuTest, public ::testing::WithParamInterface<S
       game->preview = MakePatterned(201 + 2 * i, 121, 10 + i, i != 2, platform::kFiltered);
     }
     wholeTarget.SetFullRedraw(true);
-    platform::SetDrawTarget(&both);
+    testing_platform::Window().scene = &all;
+    showAgain = false;
+    testing_platform::Window().frameEdge = [this] {
+      if (!std::exchange(showAgain, false)) return;
+      for (platform::DamageTarget* scene : {&wholeTarget, &partialTarget, &backBufferTarget})
+        scene->ShowAgain();
+    };
     platform::StartFrameClock();
   }
 
@@ -210,9 +219,11 @@ class DamageReplayTest : public MenuTest, public ::testing::WithParamInterface<S
 
   CpuTarget wholeScreen{kWidth, kHeight};
   CpuTarget partialScreen{kWidth, kHeight};
+  CpuTarget backBuffer{kWidth, kHeight, CpuTarget::Keeps::kNothing};
   platform::DamageTarget wholeTarget{wholeScreen, kWidth, kHeight};
   platform::DamageTarget partialTarget{partialScreen, kWidth, kHeight};
-  BothTargets both{wholeTarget, partialTarget};
+  platform::DamageTarget backBufferTarget{backBuffer, kWidth, kHeight};
+  AllTargets all{{&wholeTarget, &partialTarget, &backBufferTarget}};
 };
 
 // The pixels where two windows differ: how many, and the first of them.
@@ -240,6 +251,7 @@ TEST_P(DamageReplayTest, PartialFramesMatchWholeFramesInEveryPixel) {
     SCOPED_TRACE(step.name);
     Pass(step.input);
     EXPECT_EQ(Difference(wholeScreen, partialScreen), "");
+    EXPECT_EQ(Difference(wholeScreen, backBuffer), "") << "over a back buffer that keeps nothing";
     EXPECT_EQ(wholeScreen.Window() != before, step.changes) << "the step's effect on the screen";
     before = wholeScreen.Window();
   }

@@ -114,7 +114,7 @@ TEST_F(FrameDiffTest, OnlyWhatDiffersIsDamaged) {
 // drawn over it whole; the menu frame after it redraws where the box was.
 TEST_F(FrameDiffTest, FramesDrawnOverTheScreenLandWholeAndAreTakenBackAfter) {
   platform::DamageTarget damage(target, kWidth, kHeight);
-  platform::SetDrawTarget(&damage);
+  testing_platform::Window().scene = &damage;
   auto menuFrame = [&] {
     platform::DrawPicture(imgSplash, 0, 0, 0);
     platform::DrawPicture(imgButton, 10, 10, 0);

@@ -36,9 +36,9 @@ class FrameLoopTest : public MenuTest {
     queriesBeforeSleep.clear();
     onQueryWhileDrawing = nullptr;
     onFrameEdge = nullptr;
-    platform::SetFrameEdgeHandler([] {
+    testing_platform::Window().frameEdge = [] {
       if (onFrameEdge) onFrameEdge();
-    });
+    };
     platform::SystemHooks hooks = platform::CurrentSystemHooks();
     hooks.sleepMs = [](int ms) {
       Outside().sleeps.push_back(ms);
@@ -50,18 +50,18 @@ class FrameLoopTest : public MenuTest {
       if (auto step = script.find(pass); step != script.end()) step->second();
     };
     platform::SetSystemHooks(hooks);
-    platform::SetEventPump([] {
+    testing_platform::Window().pump = [] {
       ++queriesWhileDrawing;
       if (onQueryWhileDrawing) onQueryWhileDrawing(queriesWhileDrawing);
-    });
-    platform::SetDrawTarget(&damage);
+    };
+    testing_platform::Window().scene = &damage;
     // The schedule starts from this case's clock, whatever ran before.
     platform::StartFrameClock();
   }
 
   void TearDown() override {
-    platform::SetEventPump(nullptr);
-    platform::SetFrameEdgeHandler(nullptr);
+    testing_platform::Window().pump = nullptr;
+    testing_platform::Window().frameEdge = nullptr;
     MenuTest::TearDown();
   }
 

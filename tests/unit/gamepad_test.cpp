@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/backend/input_feed.h"
+#include "window_double.h"
 #include "platform/backend/system_hooks.h"
 #include "platform/core/keymap.h"
 #include "platform/input.h"
@@ -24,7 +25,7 @@ class GamepadTest : public ::testing::Test {
     platform::SystemHooks hooks;
     hooks.nowMs = [] { return clockMs; };
     platform::SetSystemHooks(hooks);
-    platform::SetEventPump(nullptr);
+    testing_platform::Window().pump = nullptr;
     platform::ResetInput();
     platform::ResetPads();
   }
@@ -221,7 +222,7 @@ TEST(KeymapNavigation, NamedKeysAndControllerButtonsHaveCodes) {
 }
 
 TEST(InputStateRepeats, KeyRepeatsCountOnlyWhileHeldAndMouseMovesCount) {
-  platform::SetEventPump(nullptr);
+  testing_platform::Window().pump = nullptr;
   platform::ResetInput();
   platform::OnKeyDown(platform::kKeyDown, false);
   platform::OnKeyDown(platform::kKeyDown, true);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backend/input_feed.h"
+#include "window_double.h"
 #include "platform/input.h"
 
 namespace {
@@ -11,11 +12,11 @@ namespace {
 class InputStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetEventPump(nullptr);
+    testing_platform::Window().pump = nullptr;
     platform::ResetInput();
   }
   void TearDown() override {
-    platform::SetEventPump(nullptr);
+    testing_platform::Window().pump = nullptr;
     platform::ResetInput();
   }
 };
@@ -74,10 +75,10 @@ int pumped = 0;
 
 TEST_F(InputStateTest, EveryQueryProcessesPendingMessagesFirst) {
   pumped = 0;
-  platform::SetEventPump([] {
+  testing_platform::Window().pump = [] {
     ++pumped;
     platform::OnKeyDown(platform::kKeyEscape, false);
-  });
+  };
   EXPECT_EQ(platform::KeyDown(platform::kKeyEscape), 1);
   platform::MouseX();
   platform::MouseY();

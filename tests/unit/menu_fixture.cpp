@@ -89,12 +89,12 @@ Picture MakeFilledPicture(int width, int height, std::uint32_t argb) {
 void MenuTest::SetUp() {
   ResetMenuGlobals();
   platform::ResetDrawState();
-  platform::SetEventPump(nullptr);
+  testing_platform::Window() = {};
   platform::ResetInput();
   platform::SetAutoMidHandle(false);
   Outside() = OutsideRecord{};
   InstallRecordingHooks();
-  platform::SetDrawTarget(&target);
+  testing_platform::Window().scene = &target;
   CurrentTarget() = &target;
 
   // Stand-in art: opaque pictures of the real sizes, so every hit test
@@ -112,7 +112,7 @@ void MenuTest::SetUp() {
 }
 
 void MenuTest::TearDown() {
-  platform::SetDrawTarget(nullptr);
+  testing_platform::Window() = {};
   CurrentTarget() = nullptr;
   platform::SetSystemHooks(platform::SystemHooks{});
   ResetMenuGlobals();

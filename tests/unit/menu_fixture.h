@@ -18,6 +18,7 @@
 #include "platform/backend/system_hooks.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "window_double.h"
 
 namespace testing_menu {
 
