@@ -11,7 +11,7 @@ std::vector<BackEnd> LinuxBackEnds() {
   return {
       {"software", "the default under Xvfb: the server offers no direct rendering", {},
        {.firstFrame = 0.6, .idleCpu = 1.3, .movingCpu = 0.3, .peakMemory = 0.5}},
-      {"opengl", "SDL_RENDER_DRIVER=opengl: a frame texture copied whole, presented per changed frame",
+      {"opengl", "SDL_RENDER_DRIVER=opengl: the whole scene drawn, presented per changed frame",
        {"SDL_RENDER_DRIVER=opengl"},
        {.firstFrame = 1.10, .idleCpu = 1.3, .movingCpu = NAN, .peakMemory = 1.10}},
   };

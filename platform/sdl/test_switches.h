@@ -17,10 +17,10 @@ struct TestSwitches {
   // memory would refuse it: the renderer drawing then gives way to the next.
   // 0: every texture is made.
   int refuseTexture = 0;
-  // On a GPU back end, after every presented frame of this number the
-  // frame's texture comes back filled with magenta and the renderer says its
-  // targets were reset, as Direct3D 9 hands its render targets back empty
-  // after each reset of its device. 0: never.
+  // On a GPU back end, after every presented frame of this number the back
+  // buffer comes back filled with magenta and the renderer says its targets
+  // were reset, as Direct3D 9 hands its buffers back after each reset of its
+  // device. 0: never.
   int loseFrameEvery = 0;
 };
 

@@ -84,6 +84,10 @@ void StartVideo() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A renderer asked for by name (as each is here) batches only when told.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // SDL's default, pinned: on OpenGL's fixed pipeline SDL 2.26 switches
+  // texturing off whenever it makes or writes a texture, yet keeps it marked
+  // as on, so every picture after one would be drawn white.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "1", SDL_HINT_OVERRIDE);
   // The menu paces itself; presenting must not wait for the display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The click that gives the window back its focus acts, as on Windows; on X

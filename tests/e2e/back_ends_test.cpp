@@ -51,7 +51,7 @@ TEST_P(BackEndScreensTest, ShowTheOpenGlBackEndsScreensWithinTheirBound) {
 INSTANTIATE_TEST_SUITE_P(Linux, BackEndScreensTest, ::testing::ValuesIn(kBackEnds),
                          [](const auto& info) { return std::string(info.param.renderer); });
 
-// Direct3D 9 hands its frame texture back empty after each reset of its
+// Direct3D 9 hands its back buffer back empty after each reset of its
 // device (every change of size) and says so: the next frame must be drawn
 // whole, not in part over the empty texture. The test build loses the OpenGL
 // back end's frame the same way after every third present; the screens must

@@ -170,7 +170,7 @@ TEST_P(RendererTest, PictureCoveringNoFramePixelDrawsNothingAndBreaksNothing) {
   EXPECT_EQ(window->PixelAt(7, 7), kRed) << "the picture drawn after the dot";
 }
 
-// The frame made again at a new size (a new frame texture) while a
+// The frame made again at a new size (the window cleared anew) while a
 // picture's texture is kept: the picture drawn next shows its own pixels.
 TEST_P(RendererTest, PictureDrawnIntoAFrameMadeAgainShowsItsPixels) {
   auto window = OpenWindow();

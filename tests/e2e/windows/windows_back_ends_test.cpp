@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Wine, WindowsBackEndScreensTest, ::testing::ValuesIn(kB
 }
 
 // Direct3D 9 resets its device at every change of the window's size, and the
-// frame's texture comes back empty (SDL_RENDER_TARGETS_RESET): the frame
+// back buffer comes back empty (SDL_RENDER_TARGETS_RESET): the frame
 // after each must be drawn whole, not only what changed.
 TEST_F(WindowsBackEndsTest, Direct3D9ResetAtF11DrawsTheFullscreenFrameWholeAndF11AgainTheSameScreen) {
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
