@@ -49,24 +49,18 @@ void DamageTarget::StartFrame() {
 // picture or font not held by a shared pointer cannot be kept; it is drawn
 // now and the screen counts as unknown afterwards.
 void DamageTarget::Record(const Drawing& drawing) {
-  DrawRecord record;
-  if (drawing.picture) record.picture = drawing.picture->weak_from_this().lock();
-  if (drawing.font) record.font = drawing.font->weak_from_this().lock();
-  if ((drawing.picture && !record.picture) || (drawing.font && !record.font)) {
+  std::shared_ptr<const PictureData> picture;
+  std::shared_ptr<const FontData> font;
+  if (drawing.picture) picture = drawing.picture->weak_from_this().lock();
+  if (drawing.font) font = drawing.font->weak_from_this().lock();
+  if ((drawing.picture && !picture) || (drawing.font && !font)) {
     DrawOn(*inner_, drawing);
     screenKnown_ = false;
     return;
   }
-  record.kind = drawing.kind;
-  record.pictureVersion = drawing.pictureVersion;
-  record.text = std::string(drawing.text);
-  record.x = drawing.x;
-  record.y = drawing.y;
-  record.width = drawing.width;
-  record.height = drawing.height;
-  record.frame = drawing.frame;
-  record.state = drawing.state;
-  frame_.push_back(std::move(record));
+  frame_.push_back({drawing.kind, std::move(picture), drawing.pictureVersion, std::move(font),
+                    std::string(drawing.text), drawing.x, drawing.y, drawing.width,
+                    drawing.height, drawing.frame, drawing.state, PixelRect{}});
 }
 
 void DamageTarget::DrawPicture(const PictureData& picture, int frame, float x, float y,
