@@ -288,12 +288,12 @@ void ApplyWindowChanges() {
   FollowRenderer(changes);
   // The screen's list is shown again (unless the frame was made anew:
   // nothing is shown then, and the next frame is drawn whole anyway)
-  // wherever the window system may not show what was presented before. X does not keep
-  // a covered part of the window. A Wayland compositor applies the state
-  // of the window's decorations, committed as the window is activated,
-  // only with the window's next frame: a frame presented before the
-  // activation, and no other after it, would stay black. SDL reports the
-  // activation as the focus gained.
+  // wherever the window system may not show what was presented before. X
+  // does not keep a covered part of the window. A Wayland compositor
+  // applies the state of the window's decorations, committed as the window
+  // is activated, only with the window's next frame: a frame presented
+  // before the activation, and no other after it, would stay black. SDL
+  // reports the activation as the focus gained.
   if (changes.exposed || changes.revealed || changes.moved || resized)
     window.damage->ShowAgain();
   if (resized || changes.moved || changes.exposed) FollowPointerAcrossWindowChange();

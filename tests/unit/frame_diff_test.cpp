@@ -8,6 +8,7 @@
 #include "menu_fixture.h"
 #include "platform/core/damage_target.h"
 #include "platform/core/frame_diff.h"
+#include "platform/core/picture_files.h"
 #include "platform/core/text_layout.h"
 
 namespace testing_menu {
@@ -136,6 +137,21 @@ TEST_F(FrameDiffTest, FramesDrawnOverTheScreenLandWholeAndAreTakenBackAfter) {
   EXPECT_TRUE(Contains(damage.LastDamage()[0], {300, 200, 350, 240}));
   EXPECT_EQ(target.Of(imgSplash).size(), 1u) << "the background under the box is redrawn";
   EXPECT_TRUE(target.Of(imgButton).empty()) << "the button lies elsewhere";
+}
+
+// Whether a picture hides what lies under it (a frame that starts with it
+// covers the screen; it is drawn without blending) is found once for each
+// version of its pixels: a write that opens a hole, or closes it, counts.
+TEST_F(FrameDiffTest, OpacityFollowsEachWriteOfAPicturesPixels) {
+  const Picture picture = MakeFilledPicture(4, 4, 0xFF336699);
+  EXPECT_TRUE(platform::IsOpaque(*picture));
+  EXPECT_TRUE(platform::IsOpaque(*picture)) << "asked again, unchanged";
+  for (const std::uint32_t argb : {0x80336699u, 0xFF336699u}) {
+    platform::LockPicture(picture, 0);
+    platform::WritePixel(picture, 2, 1, argb);
+    platform::UnlockPicture(picture, 0);
+    EXPECT_EQ(platform::IsOpaque(*picture), argb >> 24 == 0xFF) << std::hex << argb;
+  }
 }
 
 }  // namespace

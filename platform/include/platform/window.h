@@ -21,10 +21,10 @@ void SetAppTitle(const std::string& title);
 void OpenWindow(int width, int height, int depth, int rate, int flags);
 
 // Sleeps until the frame's deadline (not at all when it has passed; a late
-// frame restarts the schedule rather than catching up) and presents the
-// drawing target, which keeps the frame for the next pass to draw over.
-// Only what differs from the frame on the screen is drawn and shown; a frame
-// that looks the same is not presented at all.
+// frame restarts the schedule rather than catching up) and presents what
+// the pass drew, which stays the screen's picture for the next pass to draw
+// over. Only a frame that differs from the one on the screen is drawn and
+// shown; a frame that looks the same is not presented at all.
 void PaceAndPresent();
 
 }  // namespace platform
