@@ -1,6 +1,6 @@
 // A frame as a list of drawing records, each with the pixels it can touch,
 // and the comparison of two such lists that finds the pixels which differ.
-// Pure: no SDL, no OpenGL; the damage layer (damage_target.cpp) uses it.
+// Pure: no SDL, no OpenGL; the scene (scene.cpp) uses it.
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,7 @@ namespace platform {
 bool AllOpaque(const Image& image);
 
 // AllOpaque for the picture's pixels as they are now, scanned once for each
-// version of them: the damage layer asks it of the background every frame
+// version of them: the scene asks it of the background every frame
 // that changed, the renderer of every picture it draws.
 inline bool IsOpaque(const PictureData& picture) {
   if (picture.opaqueVersion != picture.version) {

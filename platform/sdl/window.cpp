@@ -18,7 +18,7 @@
 #include "platform/backend/frame_clock.h"
 #include "platform/backend/input_feed.h"
 #include "platform/backend/picture_data.h"
-#include "platform/core/damage_target.h"
+#include "platform/core/scene.h"
 #include "platform/core/gamepad.h"
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/desktop.h"
@@ -41,7 +41,7 @@ struct WindowState {
   // them, and what each one tried before said when it could not draw.
   RendererStart rendererStart;
   // The scene drawing goes into, in front of the renderer.
-  std::unique_ptr<DamageTarget> damage;
+  std::unique_ptr<Scene> scene;
   // The drawing area's size.
   int areaWidth = 0;
   int areaHeight = 0;
@@ -162,7 +162,7 @@ void FollowWindowSize() {
   const FrameGeometry frame = MeasureFrame();
   if (frame == window.renderer->Frame()) return;
   window.renderer->SetFrame(frame);
-  window.damage->ForgetScreen();
+  window.scene->ForgetScreen();
 }
 
 // The next renderer that can draw, at the window's frame. Ends the program,
@@ -192,7 +192,7 @@ void FollowRenderer(const WindowState::Changes& changes) {
     WindowPlace(window.window, place.x, place.y);
     const WindowBorders borders = FrameBorders(window.window);
     StartNextRenderer();
-    window.damage->SetInner(*window.renderer);
+    window.scene->SetInner(*window.renderer);
     OfferWindowFunctions(window.window, fullscreen);
     if (!fullscreen) MoveWindowInside(window.window, place.x, place.y, borders);
     return;
@@ -204,7 +204,7 @@ void FollowRenderer(const WindowState::Changes& changes) {
   // change of size), the textures went with the device, or the software
   // path's surface was made again: nothing drawn before counts as shown,
   // and the next frame is drawn whole.
-  if (changes.targetsReset || changes.deviceReset || surfaceLost) window.damage->ForgetScreen();
+  if (changes.targetsReset || changes.deviceReset || surfaceLost) window.scene->ForgetScreen();
 }
 
 // Desktop fullscreen, no change of video mode. Leaving it brings back the
@@ -295,11 +295,11 @@ void ApplyWindowChanges() {
   // before the activation, and no other after it, would stay black. SDL
   // reports the activation as the focus gained.
   if (changes.exposed || changes.revealed || changes.moved || resized)
-    window.damage->ShowAgain();
+    window.scene->ShowAgain();
   if (resized || changes.moved || changes.exposed) FollowPointerAcrossWindowChange();
 }
 
-DrawTarget* SceneTarget() { return window.damage.get(); }
+DrawTarget* SceneTarget() { return window.scene.get(); }
 
 void SetAppTitle(const std::string& title) { window.title = title; }
 
@@ -339,8 +339,8 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   SDL_ShowCursor(SDL_ENABLE);
   // Keys are read as keys; no text composition is wanted.
   SDL_StopTextInput();
-  window.damage = std::make_unique<DamageTarget>(*window.renderer, width, height);
-  window.damage->SetFullRedraw(Switches().fullRedraw);
+  window.scene = std::make_unique<Scene>(*window.renderer, width, height);
+  window.scene->SetFullRedraw(Switches().fullRedraw);
   window.pending = {};
   window.framesAtOpen = FramesEnded();
   ResetInput();
@@ -403,7 +403,7 @@ const char* DisplayDriver() {
 
 void CloseWindow() {
   StopGamepads();
-  window.damage.reset();
+  window.scene.reset();
   window.renderer.reset();
   if (window.window) SDL_DestroyWindow(window.window);
   window.window = nullptr;

@@ -13,7 +13,7 @@
 #include "cpu_target.h"
 #include "menu_fixture.h"
 #include "platform/backend/frame_clock.h"
-#include "platform/core/damage_target.h"
+#include "platform/core/scene.h"
 #include "platform/window.h"
 
 namespace testing_menu {
@@ -197,7 +197,7 @@ class DamageReplayTest : public MenuTest, public ::testing::WithParamInterface<S
     showAgain = false;
     testing_platform::Window().frameEdge = [this] {
       if (!std::exchange(showAgain, false)) return;
-      for (platform::DamageTarget* scene : {&wholeTarget, &partialTarget, &backBufferTarget})
+      for (platform::Scene* scene : {&wholeTarget, &partialTarget, &backBufferTarget})
         scene->ShowAgain();
     };
     platform::StartFrameClock();
@@ -220,9 +220,9 @@ class DamageReplayTest : public MenuTest, public ::testing::WithParamInterface<S
   CpuTarget wholeScreen{kWidth, kHeight};
   CpuTarget partialScreen{kWidth, kHeight};
   CpuTarget backBuffer{kWidth, kHeight, CpuTarget::Keeps::kNothing};
-  platform::DamageTarget wholeTarget{wholeScreen, kWidth, kHeight};
-  platform::DamageTarget partialTarget{partialScreen, kWidth, kHeight};
-  platform::DamageTarget backBufferTarget{backBuffer, kWidth, kHeight};
+  platform::Scene wholeTarget{wholeScreen, kWidth, kHeight};
+  platform::Scene partialTarget{partialScreen, kWidth, kHeight};
+  platform::Scene backBufferTarget{backBuffer, kWidth, kHeight};
   AllTargets all{{&wholeTarget, &partialTarget, &backBufferTarget}};
 };
 

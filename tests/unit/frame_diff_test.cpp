@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "platform/core/damage_target.h"
+#include "platform/core/scene.h"
 #include "platform/core/frame_diff.h"
 #include "platform/core/picture_files.h"
 #include "platform/core/text_layout.h"
@@ -114,7 +114,7 @@ TEST_F(FrameDiffTest, OnlyWhatDiffersIsDamaged) {
 // A frame that does not start by covering the screen (the waiting box) is
 // drawn over it whole; the menu frame after it redraws where the box was.
 TEST_F(FrameDiffTest, FramesDrawnOverTheScreenLandWholeAndAreTakenBackAfter) {
-  platform::DamageTarget damage(target, kWidth, kHeight);
+  platform::Scene damage(target, kWidth, kHeight);
   testing_platform::Window().scene = &damage;
   auto menuFrame = [&] {
     platform::DrawPicture(imgSplash, 0, 0, 0);

@@ -7,7 +7,7 @@
 
 #include "menu_fixture.h"
 #include "platform/backend/frame_clock.h"
-#include "platform/core/damage_target.h"
+#include "platform/core/scene.h"
 
 namespace testing_menu {
 namespace {
@@ -85,7 +85,7 @@ class FrameLoopTest : public MenuTest {
     return frame;
   }
 
-  platform::DamageTarget damage{target, 800, 600};
+  platform::Scene damage{target, 800, 600};
 };
 
 TEST_F(FrameLoopTest, EscapeHeldEndsTheLoopBeforeTheInputStep) {

@@ -233,7 +233,7 @@ const std::uint8_t* PixelAt(const Picture& picture, int x, int y) {
 }
 
 // What decides whether a picture may be drawn without blending (the
-// renderer) and whether a frame covers the screen (the damage layer).
+// renderer) and whether a frame covers the screen (the scene).
 TEST(AllOpaqueTest, OnlyEveryPixelAtFullAlphaIsOpaque) {
   const auto image = [](bool hasAlpha, Bytes rgba) { return Image{2, 1, hasAlpha, rgba}; };
   const struct {

@@ -18,11 +18,11 @@
 
 namespace platform {
 
-class DamageTarget final : public DrawTarget {
+class Scene final : public DrawTarget {
  public:
   // `inner` is not owned and must outlive this. Until the first frame is
   // passed on, the screen counts as unknown, so the first frame is drawn whole.
-  DamageTarget(DrawTarget& inner, int width, int height);
+  Scene(DrawTarget& inner, int width, int height);
 
   void DrawPicture(const PictureData& picture, int frame, float x, float y,
                    const DrawState& state) override;

@@ -1,5 +1,5 @@
 // The scene: recording, comparing, and redrawing what changed or the whole list.
-#include "platform/core/damage_target.h"
+#include "platform/core/scene.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,14 +16,14 @@ constexpr std::size_t kMaxShownRecords = 8192;
 
 }  // namespace
 
-DamageTarget::DamageTarget(DrawTarget& inner, int width, int height)
+Scene::Scene(DrawTarget& inner, int width, int height)
     : inner_(&inner), width_(width), height_(height) {}
 
 // A frame that repeats the screen's drawing, as nearly every frame of a menu
 // left alone does, is only checked against it draw by draw: it is recorded
 // (pictures and fonts shared, texts copied) only from its first draw that
 // differs, with the repeated records before it taken from the screen's list.
-bool DamageTarget::Repeats(const Drawing& drawing) {
+bool Scene::Repeats(const Drawing& drawing) {
   if (diverged_) return false;
   if (matched_ < shown_.size() && SameDrawing(ViewOf(shown_[matched_]), drawing)) {
     ++matched_;
@@ -33,12 +33,12 @@ bool DamageTarget::Repeats(const Drawing& drawing) {
   return false;
 }
 
-void DamageTarget::Diverge() {
+void Scene::Diverge() {
   frame_.assign(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(matched_));
   diverged_ = true;
 }
 
-void DamageTarget::StartFrame() {
+void Scene::StartFrame() {
   frame_.clear();
   matched_ = 0;
   diverged_ = false;
@@ -48,7 +48,7 @@ void DamageTarget::StartFrame() {
 // every text of an unchanged frame again would be most of what it costs. A
 // picture or font not held by a shared pointer cannot be kept; it is drawn
 // now and the screen counts as unknown afterwards.
-void DamageTarget::Record(const Drawing& drawing) {
+void Scene::Record(const Drawing& drawing) {
   std::shared_ptr<const PictureData> picture;
   std::shared_ptr<const FontData> font;
   if (drawing.picture) picture = drawing.picture->weak_from_this().lock();
@@ -63,21 +63,21 @@ void DamageTarget::Record(const Drawing& drawing) {
                     drawing.height, drawing.frame, drawing.state, PixelRect{}});
 }
 
-void DamageTarget::DrawPicture(const PictureData& picture, int frame, float x, float y,
+void Scene::DrawPicture(const PictureData& picture, int frame, float x, float y,
                                const DrawState& state) {
   const Drawing drawing{DrawRecord::Kind::kPicture, &picture, picture.version, nullptr, {}, x, y,
                         0, 0, frame, state};
   if (!Repeats(drawing)) Record(drawing);
 }
 
-void DamageTarget::FillRect(float x, float y, float width, float height,
+void Scene::FillRect(float x, float y, float width, float height,
                             const DrawState& state) {
   const Drawing drawing{DrawRecord::Kind::kRect, nullptr, 0, nullptr, {}, x, y, width, height,
                         0, state};
   if (!Repeats(drawing)) Record(drawing);
 }
 
-void DamageTarget::DrawText(const FontData& font, std::string_view utf8, float x, float y,
+void Scene::DrawText(const FontData& font, std::string_view utf8, float x, float y,
                             const DrawState& state) {
   const Drawing drawing{DrawRecord::Kind::kText, nullptr, 0, &font, utf8, x, y, 0, 0, 0, state};
   if (!Repeats(drawing)) Record(drawing);
@@ -85,7 +85,7 @@ void DamageTarget::DrawText(const FontData& font, std::string_view utf8, float x
 
 // A frame that starts by covering every pixel opaquely does not depend on
 // what was on the screen; any other frame is drawn over it.
-bool DamageTarget::CoversScreen(const DrawRecord& record) const {
+bool Scene::CoversScreen(const DrawRecord& record) const {
   const DrawState& state = record.state;
   if (state.alpha != 255 || state.scaleX != 1 || state.scaleY != 1) return false;
   if (record.kind == DrawRecord::Kind::kRect) return record.x <= 0 && record.y <= 0 &&
@@ -99,7 +99,7 @@ bool DamageTarget::CoversScreen(const DrawRecord& record) const {
          picture.image.height >= height_ && IsOpaque(picture);
 }
 
-void DamageTarget::Replay(std::span<const DrawRecord> records, const PixelRect& rect) {
+void Scene::Replay(std::span<const DrawRecord> records, const PixelRect& rect) {
   inner_->ClipTo(rect);
   for (const DrawRecord& record : records) {
     if (Intersects(record.bounds, rect)) DrawOn(*inner_, ViewOf(record));
@@ -107,12 +107,12 @@ void DamageTarget::Replay(std::span<const DrawRecord> records, const PixelRect& 
 }
 
 // Drawn whole over the screen, as a full redraw would.
-void DamageTarget::ReplayAll(std::span<const DrawRecord> records) {
+void Scene::ReplayAll(std::span<const DrawRecord> records) {
   damage_.assign(1, PixelRect{0, 0, width_, height_});
   Replay(records, damage_.front());
 }
 
-bool DamageTarget::FinishDrawing() {
+bool Scene::FinishDrawing() {
   if (!fullRedraw_ && screenKnown_ && !diverged_ && matched_ == shown_.size()) {
     StartFrame();
     damage_.clear();
@@ -153,7 +153,7 @@ bool DamageTarget::FinishDrawing() {
   return pending_;
 }
 
-void DamageTarget::Present() {
+void Scene::Present() {
   if (!pending_) return;
   pending_ = false;
   presented_ = true;
@@ -164,7 +164,7 @@ void DamageTarget::Present() {
   }
 }
 
-void DamageTarget::ShowAgain() {
+void Scene::ShowAgain() {
   if (!presented_) return;
   if (!inner_->KeepsFrame()) {
     Replay(shown_, {0, 0, width_, height_});
