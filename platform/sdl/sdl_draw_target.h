@@ -76,6 +76,10 @@ class SdlDrawTarget final : public DrawTarget {
   // The largest frame side this back end draws into.
   int LargestFrameSide() const;
 
+  // A GPU back end just made presents the window black once and waits
+  // until that present has been carried out (see SettleNewRenderer). Marks
+  // nothing as shown: the first frame is still presented whole.
+  void PresentBlackAndWait();
   // Shows the last presented frame again (after the window was uncovered).
   // Does nothing while a new frame is being drawn.
   void ShowAgain();

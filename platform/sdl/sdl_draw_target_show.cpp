@@ -59,6 +59,26 @@ void SdlDrawTarget::ShowWhole() {
   LoseFrameIfTestAsks();
 }
 
+// Reading a pixel back waits for the GPU's queue up to the present, so
+// whatever the present set up in the window system has been done when this
+// returns. The pixel is the frame texture's (the back buffer counts as
+// undefined after a present), and its value does not matter.
+void SdlDrawTarget::PresentBlackAndWait() {
+  if (Software() || broken_) return;
+  SDL_Renderer* renderer = renderer_.get();
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  if (SDL_SetRenderTarget(renderer, frameTexture_.get()) != 0) return Fail("the frame's texture");
+  ClipTo({0, 0, width_, height_});
+  const SDL_Rect one{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+}
+
 void SdlDrawTarget::LoseFrameIfTestAsks() {
   const int every = Switches().loseFrameEvery;
   if (every <= 0 || ++wholePresents_ % every != 0) return;

@@ -174,6 +174,7 @@ void StartNextRenderer() {
                                   });
   if (!window.renderer)
     FailStartup("no way to draw in the window (tried " + window.rendererStart.tried + ")");
+  SettleNewRenderer(window.window, [] { window.renderer->PresentBlackAndWait(); });
 }
 
 // A renderer that failed part-way gives way to the next; the frame it was

@@ -39,6 +39,11 @@ bool WindowSizeInPixels(SDL_Window* window, int& width, int& height) {
 // The window system makes a window fullscreen itself; no manager is asked.
 bool CanToggleFullscreen(SDL_Window* /*window*/) { return true; }
 
+void SettleNewRenderer(SDL_Window* /*window*/, const std::function<void()>& presentBlackAndWait) {
+  presentBlackAndWait();
+  SDL_PumpEvents();
+}
+
 void PassOverResizeRaces(SDL_Window* /*window*/) {}
 
 bool TakeRendererError(SDL_Window* /*window*/) { return false; }

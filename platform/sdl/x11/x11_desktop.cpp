@@ -158,6 +158,8 @@ bool IsDisplayDriver(const char* driver) {
 // X shows a shared-memory put at once.
 void ShowWindowSurfaceNow(SDL_Window* /*window*/) {}
 
+void SettleNewRenderer(SDL_Window* /*window*/, const std::function<void()>& /*presentBlackAndWait*/) {}
+
 // SDL_WaitEvent would poll every few milliseconds and talks to the server
 // through a second X connection, whose message can reach the server after
 // a window is gone: an X error then ends the program with lines of its own
