@@ -33,3 +33,8 @@ void ResetMenuGlobals() {
   font18.reset();
   font24.reset();
 }
+
+void ClearChoice() {
+  selectedGame.reset();
+  hoveredGame.reset();
+}

@@ -77,6 +77,9 @@ extern const char* const kProgramTitle;
 
 // Clears every global back to its state before start-up (tests use it).
 void ResetMenuGlobals();
+// Back to no game chosen, from a click on nothing or Backspace: the list
+// button under the pointer goes too, so that no stale hover chooses again.
+void ClearChoice();
 
 // Catalogue (catalogue.cpp).
 void LoadGameCatalogue();
@@ -112,9 +115,14 @@ void MenuKeysStep();
 void HideFocus();
 
 // Launch and outside links (launch.cpp). Launching and sharing return
-// whether the game started or the address was handed over; the caller then
-// ends the program. A failure has been reported in a box by then.
+// whether the game started or the address was handed over; a failure has
+// been reported in a box by then.
 bool LaunchGame(const GameButtonRef& game);
 std::string ShareAddress();
 bool OpenShareAddress();
+// The menu's two ways out, from a click or a key alike: launching the chosen
+// game or sharing, then ending the program when it succeeded. After a
+// failure the menu carries on as it was.
+enum class MenuExit { kLaunch, kShare };
+void LeaveBy(MenuExit exit);
 void OpenHelpPage(const GameButton& game);
