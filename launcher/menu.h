@@ -19,7 +19,7 @@
 // - A click on nothing while a game is chosen clears the choice; a launch or
 //   share that succeeded ends the menu.
 // - The blurbs keep their doubled spaces around the capitalised phrases, and
-//   Harbour Pilot's first line its trailing space (catalogue.cpp).
+//   Harbour Pilot's first line its trailing space (catalogue.tsv).
 // - Positions are floored for drawing and truncated for the hit test, so a
 //   picture and its test area can lie a pixel apart (centred.cpp).
 // - Only button pixels with alpha 128 or more react to the pointer.
