@@ -32,6 +32,7 @@
 
 #include "platform/font.h"
 #include "platform/picture.h"
+#include "platform/program.h"
 
 using platform::Font;
 using platform::Picture;
@@ -84,9 +85,9 @@ void ClearChoice();
 // Catalogue (catalogue.cpp).
 void LoadGameCatalogue();
 
-// Start-up (startup.cpp): the window, the art and fonts, the catalogue, then
-// the frame loop; a menu picture that cannot be loaded ends the program.
-void ProgramMain();
+// Start-up (startup.cpp), ProgramMain (platform/program.h): the window, the
+// art and fonts, the catalogue, then the frame loop; a menu picture that
+// cannot be loaded ends the program.
 // The frame loop (loop.cpp): returns when Esc is held or the window is asked
 // to close.
 void RunMenu();
