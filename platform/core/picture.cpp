@@ -7,8 +7,7 @@
 #include <utility>
 
 #include "platform/core/picture_files.h"
-#include "platform/core/picture_prefetch.h"
-#include "platform/core/prefetcher.h"
+#include "platform/core/prefetches.h"
 #include "platform/core/read_file.h"
 
 namespace platform {
@@ -30,15 +29,13 @@ constexpr std::string_view kSharpFolder = "menu/2x/";
 // Only the decoding runs on the worker; masking, handles and everything else
 // a load does stay with LoadPicture on the caller's thread. Destroyed when
 // the program ends: the worker is stopped and joined then.
-Prefetcher<std::string, std::optional<Image>> prefetch([](const std::string& path) {
-  return ReadPngFile(path);
-});
+PicturePrefetcher prefetch([](const std::string& path) { return ReadPngFile(path); });
 
 }  // namespace
 
 void PrefetchPictures(std::span<const std::string> paths) { prefetch.Queue(paths); }
 
-void WaitForPrefetches() { prefetch.WaitUntilIdle(); }
+PicturePrefetcher& PicturePrefetch() { return prefetch; }
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/core/picture_files.h"
-#include "platform/core/picture_prefetch.h"
+#include "prefetch_wait.h"
 #include "png_encoder.h"
 
 namespace {
