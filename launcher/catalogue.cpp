@@ -55,14 +55,18 @@ class CatalogueReader {
 // Previews are filtered but not masked, so black in an opaque preview stays black.
 constexpr int kPreviewFlags = platform::kFiltered;
 
-std::string PreviewFile(const GameButton& game) { return "menu/previews/" + game.dir + ".png"; }
+platform::PictureFiles PreviewFiles(const GameButton& game) {
+  return MenuPictureFiles("previews/" + game.dir + ".png");
+}
 
 // A preview is optional: one that is not there is simply not drawn, one
 // that is there but cannot be used is left out with a line saying why.
-Picture LoadPreview(const std::string& path) {
+Picture LoadPreview(const platform::PictureFiles& files) {
   std::string why;
-  Picture preview = platform::LoadPicture(path, kPreviewFlags, &why);
-  if (!preview && why != "is missing") platform::Warn("the preview " + path + " " + why + ", left out");
+  Picture preview = platform::LoadPicture(files, kPreviewFlags, &why);
+  if (!preview && why != "is missing") {
+    platform::Warn("the preview " + files.path + " " + why + ", left out");
+  }
   return preview;
 }
 
@@ -87,7 +91,7 @@ std::vector<std::string> CataloguePreviewFiles(std::span<const CatalogueValue> b
   CatalogueReader reader(block);
   const std::int32_t count = reader.ReadInteger();
   std::vector<std::string> files;
-  for (std::int32_t i = 0; i < count; ++i) files.push_back(PreviewFile(*ReadGame(reader)));
+  for (std::int32_t i = 0; i < count; ++i) files.push_back(PreviewFiles(*ReadGame(reader)).path);
   return files;
 }
 
@@ -99,7 +103,7 @@ void LoadGameCatalogueFrom(std::span<const CatalogueValue> block) {
   const std::int32_t count = reader.ReadInteger();
   for (std::int32_t i = 0; i < count; ++i) {
     GameButtonRef game = ReadGame(reader);
-    game->preview = LoadPreview(PreviewFile(*game));
+    game->preview = LoadPreview(PreviewFiles(*game));
     game->num = i;
     gameList.push_back(game);
   }

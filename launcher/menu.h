@@ -76,6 +76,11 @@ extern Font font14, font18, font24;
 // The window's title.
 extern const char* const kProgramTitle;
 
+// A menu picture by its name below menu/ ("button.png", "previews/viking.png"):
+// its file there, and its twin of twice the size for big screens under the
+// same name in menu/2x/.
+platform::PictureFiles MenuPictureFiles(const std::string& name);
+
 // Clears every global back to its state before start-up (tests use it).
 void ResetMenuGlobals();
 // Back to no game chosen, from a click on nothing or Backspace: the list
