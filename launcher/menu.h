@@ -90,9 +90,10 @@ void ClearChoice();
 // Catalogue (catalogue.cpp).
 void LoadGameCatalogue();
 
-// Start-up (startup.cpp), ProgramMain (platform/program.h): the window, the
-// art and fonts, the catalogue, then the frame loop; a menu picture that
-// cannot be loaded ends the program.
+// Start-up (startup.cpp) is the program's ProgramMain (platform/program.h):
+// the window, the art and fonts, the catalogue, then the frame loop; a menu
+// picture that cannot be loaded ends the program.
+
 // The frame loop (loop.cpp): returns when Esc is held or the window is asked
 // to close.
 void RunMenu();
