@@ -22,7 +22,9 @@ constexpr Rgb kInk{0x10, 0x10, 0x10};
 constexpr Rgb kButtonFace{0xDC, 0xDC, 0xDC};
 constexpr Rgb kButtonEdge{0x60, 0x60, 0x60};
 constexpr int kMargin = 16;
-constexpr int kTextWidth = 480;     // sixty cells of the built-in font
+constexpr int kCell = 8;  // the built-in font's width
+constexpr int kTextWidth = 60 * kCell;
+constexpr int kNarrowestText = 10 * kCell;
 constexpr int kMinTextWidth = 240;  // a short message still gets a box
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
@@ -110,10 +112,23 @@ std::vector<std::string> WrapText(const FontData& font, std::string_view text, i
   return lines;
 }
 
-FailureBox DrawFailureBox(std::string_view message) {
+int FailureTextWidth(int usableWidth) {
+  if (usableWidth <= 0) return kTextWidth;
+  const int fits = (usableWidth - 2 * kMargin) / kCell * kCell;
+  return std::clamp(fits, kNarrowestText, kTextWidth);
+}
+
+std::string BreakIntoLines(std::string_view message, int textWidth) {
+  std::string broken;
+  for (const std::string& line : WrapText(*FallbackFont(), message, textWidth))
+    broken += (broken.empty() ? "" : "\n") + line;
+  return broken;
+}
+
+FailureBox DrawFailureBox(std::string_view message, int maxWidth) {
   const FontData& font = *FallbackFont();
-  const std::vector<std::string> lines = WrapText(font, message, kTextWidth);
-  int textWidth = kMinTextWidth;
+  const std::vector<std::string> lines = WrapText(font, message, maxWidth);
+  int textWidth = std::min(kMinTextWidth, maxWidth);
   for (const std::string& line : lines) textWidth = std::max(textWidth, MeasureText(font, line));
   const int textHeight = static_cast<int>(lines.size()) * font.lineHeight;
 

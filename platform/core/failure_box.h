@@ -28,8 +28,21 @@ struct FailureBox {
 // wider than a line is cut where it overflows. Never empty.
 std::vector<std::string> WrapText(const FontData& font, std::string_view text, int maxWidth);
 
-// The message in lines of at most about sixty characters above an OK button.
-FailureBox DrawFailureBox(std::string_view message);
+// The widest line of a failure message, in pixels of the built-in font
+// (8 a character), for a screen whose usable part is `usableWidth` pixels
+// wide (0 or less: not known): sixty characters, fewer where a box of
+// them with its margins would not fit, and never fewer than ten (a word
+// longer than that is cut, not lost).
+int FailureTextWidth(int usableWidth);
+
+// The message broken at spaces into lines of at most `textWidth` pixels of
+// the built-in font, joined by newlines: for a system's box, which breaks
+// lines only there (SDL's X11 box would otherwise show the message in one
+// line as wide as it is, its middle on the screen and both ends beyond).
+std::string BreakIntoLines(std::string_view message, int textWidth);
+
+// The message in lines of at most `maxWidth` pixels above an OK button.
+FailureBox DrawFailureBox(std::string_view message, int maxWidth = FailureTextWidth(0));
 
 // The box at a whole scale (1 or more), as the desktop's density asks: each
 // pixel made scale x scale, the button's place and size with it.

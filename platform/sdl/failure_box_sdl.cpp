@@ -5,11 +5,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/failure_box.h"
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace platform {
 namespace {
@@ -69,8 +71,16 @@ int BoxScale(SDL_Window* window, const Image& image) {
 
 }  // namespace
 
+int FailureTextWidthOnScreen() {
+  SDL_Window* menu = CurrentWindow();
+  const int display = menu ? std::max(SDL_GetWindowDisplayIndex(menu), 0) : 0;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
+  return FailureTextWidth(usable.w);
+}
+
 bool ShowOwnFailureBox(const std::string& title, const std::string& message) {
-  const FailureBox drawn = DrawFailureBox(message);
+  const FailureBox drawn = DrawFailureBox(message, FailureTextWidthOnScreen());
   // Left to itself SDL would back the window's surface with an OpenGL
   // renderer, whose context would replace the menu's current one (on the
   // OpenGL back ends). And it

@@ -11,4 +11,9 @@ namespace platform {
 // closing a window. False, at once, when the window cannot be made.
 bool ShowOwnFailureBox(const std::string& title, const std::string& message);
 
+// The widest line of a failure box on the screen the menu's window is on
+// (the first display before it opens), as core/failure_box.h's
+// FailureTextWidth gives it.
+int FailureTextWidthOnScreen();
+
 }  // namespace platform

@@ -90,8 +90,7 @@ void SdlDrawTarget::UseFixedPipeline() { SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHAD
 
 bool SdlDrawTarget::MakeRenderer() {
   if (Software()) {
-    surface_ = SDL_GetWindowSurface(window_);
-    if (!surface_) return false;
+    if (!MakeSoftwareFrame()) return false;
     renderer_.reset(SDL_CreateSoftwareRenderer(surface_));
   } else {
     int index = -1;
@@ -118,6 +117,35 @@ bool SdlDrawTarget::MakeRenderer() {
       info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
   textures_.emplace(renderer_.get(), format_, DesktopOpenGl());
   return true;
+}
+
+// SDL's window surface when it is in the frame's layout (24-bit screens,
+// Windows, Wayland). Elsewhere SDL's software renderer would work out every
+// blend in the window's layout, at 5 or 6 bits a channel on a 15 or 16-bit
+// screen (up to 17 off the 24-bit screen's channel, two 5-bit steps), or
+// SDL makes no surface at all (30 bits): the frame is drawn into a surface
+// of its own at 8 bits a channel and converted into the window's pixels as
+// it is shown.
+bool SdlDrawTarget::MakeSoftwareFrame() {
+  windowPixels_.reset();
+  ownFrame_.reset();
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (window && DrawsStraightInto(window->format->format)) {
+    surface_ = window;
+    return true;
+  }
+  int width = window ? window->w : 0;
+  int height = window ? window->h : 0;
+  std::string why;
+  windowPixels_ = window ? SurfaceWindowPixels(window_, window, why)
+                         : SystemWindowPixels(window_, width, height, why);
+  if (!windowPixels_) {
+    SDL_SetError("%s", why.c_str());
+    return false;
+  }
+  ownFrame_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+  surface_ = ownFrame_.get();
+  return surface_ != nullptr;
 }
 
 // The GPU path's frame texture at the frame's size, or the window's surface,

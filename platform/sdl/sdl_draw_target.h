@@ -5,7 +5,10 @@
 //    drawn into a render-target texture of the frame's size, and a changed
 //    frame is copied whole into the window and presented;
 //  - the software path: SDL's software renderer draws straight into the
-//    window's own surface, and only the rectangles that changed are shown.
+//    window's own surface, and only the rectangles that changed are shown;
+//    on a screen of another depth it draws at 8 bits a channel beside the
+//    window's pixels, and the changed rectangles are converted into them
+//    (window_pixels.h).
 // Drawing positions stay drawing-area pixels at any scale; above 1x pictures
 // come from their twice-as-large twins and text from the font rendered at
 // the scaled size. Owns its renderer and every texture it makes: pictures
@@ -26,6 +29,7 @@
 #include "platform/backend/draw_target.h"
 #include "platform/core/screen_scale.h"
 #include "platform/sdl/sdl_textures.h"
+#include "platform/sdl/window_pixels.h"
 
 namespace platform {
 
@@ -35,6 +39,11 @@ struct RendererDeleter {
   void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
 using RendererPointer = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePointer = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class SdlDrawTarget final : public DrawTarget {
  public:
@@ -100,6 +109,7 @@ class SdlDrawTarget final : public DrawTarget {
   bool DesktopOpenGl() const;
   static void UseFixedPipeline();
   bool MakeRenderer();
+  bool MakeSoftwareFrame();
   bool MakeFrame();
   bool Scaled() const { return frame_.width != width_ || frame_.height != height_; }
   float Scale() const { return static_cast<float>(frame_.width) / static_cast<float>(width_); }
@@ -119,6 +129,7 @@ class SdlDrawTarget final : public DrawTarget {
   void ShowWhole();
   void LoseFrameIfTestAsks();
   void ShowParts(std::span<const PixelRect> rects);
+  void ShowSoftware(std::span<const SDL_Rect> rects);
   void Fail(const char* what);
 
   SDL_Window* window_;
@@ -126,7 +137,11 @@ class SdlDrawTarget final : public DrawTarget {
   int width_;
   int height_;
   FrameGeometry frame_;
-  SDL_Surface* surface_ = nullptr;  // the window's, on the software path
+  // What the software path draws into: the window's surface, or ownFrame_
+  // where the window's pixels are in another layout (windowPixels_).
+  SDL_Surface* surface_ = nullptr;
+  SurfacePointer ownFrame_;
+  std::unique_ptr<WindowPixels> windowPixels_;
   RendererPointer renderer_;
   std::uint32_t format_ = SDL_PIXELFORMAT_ARGB8888;  // the renderer's own texture format
   TexturePointer frameTexture_;  // the GPU path's frame

@@ -6,7 +6,8 @@
 //    back end keeps the back buffer between presents, so a frame is shown
 //    whole or not at all.
 //  - Software path: the frame already lies in the window's surface, so only
-//    the rectangles that changed are handed to the window system.
+//    the rectangles that changed are handed to the window system (on a
+//    screen of another depth, converted into the window's pixels first).
 #include <SDL.h>
 
 #include <vector>
@@ -36,6 +37,11 @@ std::vector<SDL_Rect> SdlDrawTarget::WindowRectsOf(std::span<const PixelRect> re
 
 void SdlDrawTarget::ShowWhole() {
   if (Software()) {
+    if (windowPixels_) {
+      const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+      ShowSoftware({&whole, 1});
+      return;
+    }
     if (SDL_UpdateWindowSurface(window_) != 0) surfaceLost_ = true;
     ShowWindowSurfaceNow(window_);
     return;
@@ -70,8 +76,15 @@ void SdlDrawTarget::ShowParts(std::span<const PixelRect> rects) {
     ShowWhole();
     return;
   }
-  if (SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) != 0)
-    surfaceLost_ = true;
+  ShowSoftware(shown);
+}
+
+void SdlDrawTarget::ShowSoftware(std::span<const SDL_Rect> rects) {
+  const bool shown =
+      windowPixels_
+          ? windowPixels_->Show(*surface_, rects)
+          : SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+  if (!shown) surfaceLost_ = true;
   ShowWindowSurfaceNow(window_);
 }
 

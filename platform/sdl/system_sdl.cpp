@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/failure_box.h"
 #include "platform/sdl/failure_box_sdl.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/core/spawn.h"
@@ -43,7 +44,12 @@ void ShowFailureWithSdl(const std::string& message) {
   // A start that failed after the window opened leaves it empty and black:
   // the box stands alone rather than in front of it.
   if (SDL_Window* window = CurrentWindow()) SDL_HideWindow(window);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
+  // SDL's X11 box breaks lines only at newlines: a long reason (every back
+  // end tried, and why) would make it wider than the screen, both ends cut
+  // off. Its font is narrower than the built-in one, so lines broken for the
+  // program's own box fit it too.
+  const std::string lines = BreakIntoLines(message, FailureTextWidthOnScreen());
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), lines.c_str(),
                                nullptr) == 0)
     return;
   // SDL's X11 box needs the X server's core fonts (else zenity); where it
@@ -54,7 +60,8 @@ void ShowFailureWithSdl(const std::string& message) {
 // The menu stays up behind the box, as it was, and the box belongs to it.
 void ShowErrorWithSdl(const std::string& message) {
   if (!DisplayDriver()) return;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), message.c_str(),
+  const std::string lines = BreakIntoLines(message, FailureTextWidthOnScreen());
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AppTitle().c_str(), lines.c_str(),
                                CurrentWindow()) == 0)
     return;
   ShowOwnFailureBox(AppTitle(), message);

@@ -25,14 +25,25 @@ void SleepFor(Ms duration) { std::this_thread::sleep_for(duration); }
 
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
-int ChannelShift(unsigned long mask) {
-  int shift = 0;
-  while (mask != 0 && (mask & 1) == 0) {
-    mask >>= 1;
-    ++shift;
+// One channel of a pixel as 8 bits, to the nearest step: 5 bits of a 16-bit
+// screen and 10 of a 30-bit one become 0..255 as on a 24-bit screen.
+struct Channel {
+  explicit Channel(unsigned long mask) : mask(mask) {
+    while (mask != 0 && (mask & 1) == 0) {
+      mask >>= 1;
+      ++shift;
+    }
+    largest = mask;
   }
-  return shift;
-}
+  std::uint8_t Of(unsigned long pixel) const {
+    if (largest == 0) return 0;
+    const unsigned long value = (pixel & mask) >> shift;
+    return std::uint8_t((value * 255 + largest / 2) / largest);
+  }
+  unsigned long mask;
+  int shift = 0;
+  unsigned long largest = 0;
+};
 
 std::string SafeFileName(std::string name) {
   for (char& c : name) {
@@ -391,16 +402,16 @@ RgbImage ReadScreen(Display* display, int x, int y, int width, int height) {
     ADD_FAILURE() << "XGetImage failed for " << width << "x" << height << " at " << x << "," << y;
     return image;
   }
-  const int redShift = ChannelShift(grab->red_mask);
-  const int greenShift = ChannelShift(grab->green_mask);
-  const int blueShift = ChannelShift(grab->blue_mask);
+  const Channel red(grab->red_mask);
+  const Channel green(grab->green_mask);
+  const Channel blue(grab->blue_mask);
   std::uint8_t* out = image.rgb.data();
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       const unsigned long pixel = XGetPixel(grab, column, row);
-      *out++ = std::uint8_t((pixel & grab->red_mask) >> redShift);
-      *out++ = std::uint8_t((pixel & grab->green_mask) >> greenShift);
-      *out++ = std::uint8_t((pixel & grab->blue_mask) >> blueShift);
+      *out++ = red.Of(pixel);
+      *out++ = green.Of(pixel);
+      *out++ = blue.Of(pixel);
     }
   }
   XDestroyImage(grab);
@@ -552,6 +563,14 @@ void E2eTest::TearDown() {
   xvfb_.reset();
   stage_.reset();
   temp_.reset();
+}
+
+void E2eTest::ReplaceXvfb(ScreenSize screen) {
+  program_.reset();
+  windowManager_.reset();
+  xvfb_.reset();
+  xvfb_ = std::make_unique<Xvfb>(temp() / ("xvfb-" + std::to_string(++servers_) + ".log"), screen);
+  ASSERT_TRUE(xvfb_->ok()) << xvfb_->error();
 }
 
 void E2eTest::SetXftDpi(const std::string& dpi) {

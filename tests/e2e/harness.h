@@ -241,7 +241,8 @@ std::vector<std::string> WindowAtomNames(Display* display, Window window, const 
 
 // ---- Screen ---------------------------------------------------------------
 
-// Pixels of the root window, in root coordinates: what a person would see.
+// Pixels of the root window, in root coordinates: what a person would see,
+// each channel as 8 bits to the nearest step whatever the screen's depth.
 RgbImage ReadScreen(Display* display, int x, int y, int width, int height);
 Rgb ReadPixel(Display* display, int x, int y);
 // Polls one root pixel until it satisfies `match`; `last` gets the final value.
@@ -318,6 +319,11 @@ class E2eTest : public ::testing::Test {
   enum class WindowManagerClicks { kPassed, kFocus };
   void StartWindowManager(WindowManagerClicks clicks = WindowManagerClicks::kPassed);
 
+  // Ends the program, the window manager and this test's Xvfb, and starts a
+  // fresh Xvfb with that screen (another depth, say) in its place. Fails the
+  // test when it does not start.
+  void ReplaceXvfb(ScreenSize screen);
+
   Display* dpy() const { return xvfb_->display(); }
   const StagedProgram& stage() const { return *stage_; }
   const fs::path& temp() const { return temp_->path(); }
@@ -379,6 +385,7 @@ class E2eTest : public ::testing::Test {
   fs::path binDir_;
   fs::path openerLog_;
   int runs_ = 0;
+  int servers_ = 0;
 };
 
 }  // namespace e2e

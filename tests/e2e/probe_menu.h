@@ -37,6 +37,9 @@ class ProbeMenuTest : public E2eTest {
     probeRecord_ = temp() / "probe-record.txt";
   }
 
+  // The pointer pixel as this fixture's screen shows it.
+  virtual Rgb ShownPointerPixel() const { return kPointerPixel; }
+
   // Where a started game writes how it was started.
   const fs::path& probeRecord() const { return probeRecord_; }
 
@@ -68,7 +71,7 @@ class ProbeMenuTest : public E2eTest {
   // position.
   ::testing::AssertionResult PointerShownAt(Window window, int x, int y) {
     MovePointer(dpy(), window, x, y);
-    return WindowPixelBecomes(window, x, y, kPointerPixel, 0);
+    return WindowPixelBecomes(window, x, y, ShownPointerPixel(), 0);
   }
 
   // The pixel that a picture centred on the panel shows at the probe point.
@@ -190,7 +193,7 @@ class ProbeMenuTest : public E2eTest {
       // logical pixel; its block shows at that logical pixel's middle.
       MovePointer(dpy(), window, frame.FirstColumnOf(step.x), frame.FirstRowOf(step.y));
       const auto shown = WindowPixelBecomes(window, frame.MiddleColumnOf(step.x),
-                                            frame.MiddleRowOf(step.y), kPointerPixel, 0);
+                                            frame.MiddleRowOf(step.y), ShownPointerPixel(), 0);
       EXPECT_TRUE(shown) << step.name;
       if (!shown) return shots;
       if (step.click || step.key) {

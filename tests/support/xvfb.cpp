@@ -40,7 +40,8 @@ Xvfb::Xvfb(const fs::path& log, ScreenSize size, const std::vector<std::string>&
   }
   std::vector<std::string> argv = {
       "Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-      std::to_string(size.width) + "x" + std::to_string(size.height) + "x24"};
+      std::to_string(size.width) + "x" + std::to_string(size.height) + "x" +
+          std::to_string(size.depth)};
   argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
   ChildOptions options;
   options.output = log;

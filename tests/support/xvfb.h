@@ -22,11 +22,12 @@ namespace support {
 struct ScreenSize {
   int width = 1024;
   int height = 768;
+  int depth = 24;  // the root's depth; Xvfb takes 8, 15, 16, 24 and 30
 };
 
 // `Xvfb -displayfd` (a free display, whose number the server writes once it is
 // ready) with -noreset, so that the pointer and the focus stay put when a
-// client disconnects, and no TCP listener; width x height x 24, and
+// client disconnects, and no TCP listener; width x height x depth, and
 // `extraArguments` appended. ok() once it is connected and offers XTEST.
 // X errors are ignored from then on (see IgnoreXErrors).
 // Ended with SIGTERM on destruction, killed when it outlives three seconds.

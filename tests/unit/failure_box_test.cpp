@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,62 @@ TEST(FailureBox, WrappedLinesFitAndKeepTheWords) {
   for (const WrapCase& wrap : kWraps) {
     SCOPED_TRACE(wrap.name);
     EXPECT_EQ(WrapText(BuiltInFont(), wrap.text, wrap.maxWidth), wrap.lines);
+  }
+}
+
+struct ScreenCase {
+  const char* name;
+  int usableWidth;
+  int textWidth;
+};
+
+// Sixty characters of 8 pixels where they fit with the box's margins of 16
+// on either side, whole characters fewer where they do not, and never fewer
+// than ten.
+const ScreenCase kScreens[] = {
+    {"NotKnown", 0, 480},
+    {"Wide", 1024, 480},
+    {"JustWideEnough", 512, 480},
+    {"OnePixelTooNarrow", 511, 472},
+    {"Narrow", 320, 288},
+    {"TinyStillTenCharacters", 50, 80},
+};
+
+TEST(FailureBox, TextWidthFitsTheUsableScreen) {
+  for (const ScreenCase& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    EXPECT_EQ(FailureTextWidth(screen.usableWidth), screen.textWidth);
+  }
+}
+
+// What SDL's box is given: the lines the program's own box would draw,
+// joined by newlines, every word kept.
+TEST(FailureBox, SystemBoxGetsTheSameLinesJoinedByNewlines) {
+  const std::string reason =
+      "Pocket Pastimes could not start: no way to draw in the window (tried software: the "
+      "window's 8-bit visual has no channels to convert into; opengl: GLX is not supported; "
+      "opengles2: GLX is not supported)";
+  const std::vector<std::string> lines = WrapText(BuiltInFont(), reason, 480);
+  ASSERT_GT(lines.size(), 1u);
+  std::string joined;
+  std::string spaced;
+  for (const std::string& line : lines) {
+    EXPECT_LE(MeasureText(BuiltInFont(), line), 480) << line;
+    joined += (joined.empty() ? "" : "\n") + line;
+    spaced += (spaced.empty() ? "" : " ") + line;
+  }
+  EXPECT_EQ(BreakIntoLines(reason, 480), joined);
+  EXPECT_EQ(spaced, reason) << "a word was lost or changed";
+  EXPECT_EQ(BreakIntoLines("short", 480), "short");
+}
+
+// A box drawn for a narrow screen is no wider than that screen.
+TEST(FailureBox, BoxForANarrowScreenFitsIt) {
+  const std::string reason(300, 'x');
+  for (const int usable : {1024, 400, 200}) {
+    SCOPED_TRACE(usable);
+    const FailureBox box = DrawFailureBox(reason + " " + reason, FailureTextWidth(usable));
+    EXPECT_LE(box.picture.width, std::max(usable, 80 + 32));
   }
 }
 
