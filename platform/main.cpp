@@ -5,9 +5,9 @@
 // calls this main, which SDL_main.h renames; elsewhere it changes nothing.
 #include <SDL_main.h>
 
-#include "launcher/menu.h"
 #include "platform/backend/system_hooks.h"
 #include "platform/core/system_host.h"
+#include "platform/program.h"
 #include "platform/sdl/system_sdl.h"
 #include "platform/system.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/gamepad.h"
-#include "platform/core/keymap.h"
+#include "platform/sdl/keymap_sdl.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {

@@ -35,6 +35,7 @@ namespace {
 
 struct WindowState {
   std::string title;
+  std::string iconPath;
   SDL_Window* window = nullptr;
   std::unique_ptr<SdlDrawTarget> renderer;
   // SDL's renderers in the order they are tried, the one drawing now among
@@ -100,14 +101,10 @@ void StartVideo() {
     FailStartup(std::string("no display: video driver \"") + (driver ? driver : "none") + "\"");
 }
 
-// The picture the desktop entry's icons are drawn from, so the task bar shows
-// the same icon as the application menu. The path is relative to the program
-// folder, the current directory by now. Without it the desktop's default
-// icon shows, which is no reason to stop.
-constexpr const char* kWindowIconFile = "menu/icon.png";
-
+// Without an icon the desktop's default one shows, which is no reason to stop.
 void SetWindowIcon(SDL_Window* sdlWindow) {
-  const Picture icon = LoadPicture(kWindowIconFile, 0);
+  if (window.iconPath.empty()) return;
+  const Picture icon = LoadPicture(window.iconPath, 0);
   if (!icon) return;
   Image& image = icon->image;
   const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
@@ -301,6 +298,8 @@ void ApplyWindowChanges() {
 }  // namespace
 
 void SetAppTitle(const std::string& title) { window.title = title; }
+
+void SetAppIcon(const std::string& path) { window.iconPath = path; }
 
 // Depth, rate and flags are accepted as the program passes them: depth 0 is
 // a window on the desktop, the only kind made here, and the rate is held by

@@ -2,6 +2,7 @@
 // font, layout, loading bad files and prefetched fonts.
 #include "platform/core/text_layout.h"
 #include "platform/draw.h"
+#include "prefetch_wait.h"
 #include "same_font.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-// The key and mouse button numbering between SDL and the program's codes.
-// Raw numbers stand for SDL's, so the test needs no SDL.
+// The key rules on plain values: what a key press, as the window system
+// reported it, means to the program. SDL's numbers for the same presses are
+// tested with the SDL side (tests/sdl/keymap_sdl_test.cpp).
 #include "platform/core/keymap.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,17 @@
 
 namespace {
 
-TEST(KeyCodeFromKeysym, MapsTheKeysTheProgramKnows) {
+using platform::KeyPress;
+
+// Layouts as SDL's key map answers for them: which lower-case letters some
+// key of the layout types.
+bool UsTypes(int character) { return character >= 'a' && character <= 'z'; }
+bool RussianTypes(int) { return false; }
+bool NoHTypes(int character) { return UsTypes(character) && character != 'h'; }
+
+TEST(ProgramKeyCode, CharactersBelow128AreTheirOwnCodesLettersUpperCase) {
   struct Case {
-    int keysym;
+    int typed;
     int code;
   };
   const Case cases[] = {
@@ -18,119 +27,82 @@ TEST(KeyCodeFromKeysym, MapsTheKeysTheProgramKnows) {
       {'h', platform::kKeyH},  // the symbol of H is lower case with or without shift
       {'a', 'A'},
       {'z', 'Z'},
-      {' ', ' '},
       {'0', '0'},
-      {'\r', '\r'},
+      {'\b', platform::kKeyBackspace},
+      {'\r', platform::kKeyReturn},
+      {' ', platform::kKeySpace},
       {127, 127},  // delete: the last symbol that is a character
+      {0, 0},      // a key that types nothing
+      {128, 0},
+      {0x440, 0},  // beyond ASCII
+      {-1, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(platform::KeyCodeFromKeysym(c.keysym), c.code) << "keysym " << c.keysym;
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ProgramKeyCode({.typed = c.typed}, UsTypes), c.code) << "typed " << c.typed;
+  }
 }
-
-TEST(KeyCodeFromKeysym, IgnoresKeysWithoutACode) {
-  const int ignored[] = {
-      0,                         // unknown
-      128,
-      (1 << 30) | 58,            // F1: scancode-based symbols carry bit 30
-      (1 << 30) | 82,            // up arrow
-      (1 << 30) | 225,           // left shift
-      -1,
-  };
-  for (int keysym : ignored)
-    EXPECT_EQ(platform::KeyCodeFromKeysym(keysym), 0) << "keysym " << keysym;
-}
-
-// Layouts as SDL's key map answers for them: which lower-case letters some
-// key of the layout types.
-bool UsTypes(int keysym) { return keysym >= 'a' && keysym <= 'z'; }
-bool RussianTypes(int) { return false; }
-bool NoHTypes(int keysym) { return UsTypes(keysym) && keysym != 'h'; }
 
 TEST(ProgramKeyCode, LettersByWhatTheyTypeElseByTheirPlaceAndTheKeypadByNumLock) {
-  constexpr int kScancodeKey = 1 << 30;
-  constexpr int kScancodeH = 11;
-  constexpr int kScancodeJ = 13;
-  constexpr int kScancodeD = 7;
-  constexpr int kScancodeSemicolon = 51;
-  constexpr int kScancodeF1 = 58;
-  constexpr int kCyrillicEr = 0x440;   // what the H key types on a Russian layout
-  constexpr int kGreekEta = 0x3B7;     // and on a Greek one
-  const auto keypad = [](int scancode) { return kScancodeKey | scancode; };
+  constexpr int kCyrillicEr = 0x440;  // what the H key types on a Russian layout
+  constexpr int kGreekEta = 0x3B7;    // and on a Greek one
   struct Case {
     const char* name;
-    int keysym;
-    int scancode;
-    bool numLock;
+    KeyPress press;
     platform::LayoutTypes layout;
     int code;
   };
   const Case cases[] = {
-      {"US: H types h", 'h', kScancodeH, false, UsTypes, platform::kKeyH},
-      {"Dvorak: the key that types h is H", 'h', kScancodeJ, false, UsTypes, platform::kKeyH},
-      {"Dvorak: the key in H's place types d", 'd', kScancodeH, false, UsTypes, 'D'},
-      {"Russian: the key in H's place", kCyrillicEr, kScancodeH, false, RussianTypes,
+      {"US: H types h", {.typed = 'h', .placeLetter = 'H'}, UsTypes, platform::kKeyH},
+      {"Dvorak: the key that types h is H", {.typed = 'h', .placeLetter = 'J'}, UsTypes,
        platform::kKeyH},
-      {"Greek: the key in H's place", kGreekEta, kScancodeH, false, RussianTypes,
+      {"Dvorak: the key in H's place types d", {.typed = 'd', .placeLetter = 'H'}, UsTypes, 'D'},
+      {"Russian: the key in H's place", {.typed = kCyrillicEr, .placeLetter = 'H'}, RussianTypes,
        platform::kKeyH},
-      {"Russian: any letter by its place", 0x444, kScancodeD, false, RussianTypes, 'D'},
-      {"no h anywhere: H's place, whatever it types", ';', kScancodeH, false, NoHTypes,
+      {"Greek: the key in H's place", {.typed = kGreekEta, .placeLetter = 'H'}, RussianTypes,
        platform::kKeyH},
-      {"a letter's own key types it: no second H", 'd', kScancodeD, false, NoHTypes, 'D'},
-      {"Russian: a non-letter keeps its symbol", ' ', 44, false, RussianTypes, ' '},
-      {"Russian: a character off the letters is nothing", 0x436, kScancodeSemicolon, false,
-       RussianTypes, 0},
-      {"a non-Latin character on a Latin layout is nothing", kCyrillicEr, kScancodeH, false,
-       UsTypes, 0},
-      {"keypad 8, NumLock off: Up", keypad(96), 96, false, UsTypes, platform::kKeyUp},
-      {"keypad 2, NumLock off: Down", keypad(90), 90, false, UsTypes, platform::kKeyDown},
-      {"keypad 4, NumLock off: Left", keypad(92), 92, false, UsTypes, platform::kKeyLeft},
-      {"keypad 6, NumLock off: Right", keypad(94), 94, false, UsTypes, platform::kKeyRight},
-      {"keypad 7, NumLock off: Home", keypad(95), 95, false, UsTypes, platform::kKeyHome},
-      {"keypad 1, NumLock off: End", keypad(89), 89, false, UsTypes, platform::kKeyEnd},
-      {"keypad 8, NumLock on: a digit, nothing", keypad(96), 96, true, UsTypes, 0},
-      {"keypad 1, NumLock on: a digit, nothing", keypad(89), 89, true, UsTypes, 0},
-      {"keypad 5: nothing either way", keypad(93), 93, false, UsTypes, 0},
-      {"keypad Enter whatever NumLock", keypad(88), 88, true, UsTypes,
-       platform::kKeyKeypadEnter},
-      {"the main Up", keypad(82), 82, true, UsTypes, platform::kKeyUp},
-      {"F1: nothing", keypad(kScancodeF1), kScancodeF1, false, RussianTypes, 0},
+      {"Russian: any letter by its place", {.typed = 0x444, .placeLetter = 'D'}, RussianTypes, 'D'},
+      {"no h anywhere: H's place, whatever it types", {.typed = ';', .placeLetter = 'H'}, NoHTypes,
+       platform::kKeyH},
+      {"a letter's own key types it: no second H", {.typed = 'd', .placeLetter = 'D'}, NoHTypes,
+       'D'},
+      {"Russian: a non-letter keeps its symbol", {.typed = ' '}, RussianTypes, ' '},
+      {"Russian: a character off the letters is nothing", {.typed = 0x436}, RussianTypes, 0},
+      {"a non-Latin character on a Latin layout is nothing",
+       {.typed = kCyrillicEr, .placeLetter = 'H'}, UsTypes, 0},
+      {"a keypad digit, NumLock off: what it stands for",
+       {.navigation = 0, .keypadNavigation = platform::kKeyHome}, UsTypes, platform::kKeyHome},
+      {"a keypad digit, NumLock on: a digit, nothing",
+       {.keypadNavigation = platform::kKeyUp, .numLock = true}, UsTypes, 0},
+      {"keypad Enter whatever NumLock", {.navigation = platform::kKeyKeypadEnter, .numLock = true},
+       UsTypes, platform::kKeyKeypadEnter},
+      {"the main Up whatever NumLock", {.navigation = platform::kKeyUp, .numLock = true}, UsTypes,
+       platform::kKeyUp},
+      {"F11: the window's, no code", {.f11 = true}, UsTypes, 0},
+      {"a key the program does not know", {}, RussianTypes, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::ProgramKeyCode(c.keysym, c.scancode, c.numLock, c.layout), c.code)
-        << c.name;
+    EXPECT_EQ(platform::ProgramKeyCode(c.press, c.layout), c.code) << c.name;
   }
-}
-
-TEST(ButtonFromMouseButton, SwapsMiddleAndRight) {
-  EXPECT_EQ(platform::ButtonFromMouseButton(1), platform::kMouseLeft);
-  EXPECT_EQ(platform::ButtonFromMouseButton(3), 2);
-  EXPECT_EQ(platform::ButtonFromMouseButton(2), 3);
-  for (int other : {0, 4, 5})
-    EXPECT_EQ(platform::ButtonFromMouseButton(other), 0) << "button " << other;
 }
 
 TEST(TogglesFullscreen, F11AnyTimeAndEnterOnlyWithAlt) {
-  constexpr int kF11 = (1 << 30) | 68;
-  constexpr int kKeypadEnter = (1 << 30) | 88;
   struct Case {
-    int keysym;
-    bool alt;
+    const char* name;
+    KeyPress press;
     bool toggles;
   };
   const Case cases[] = {
-      {kF11, false, true},          {kF11, true, true},
-      {'\r', true, true},           {kKeypadEnter, true, true},
-      {'\r', false, false},         {kKeypadEnter, false, false},  // the menu's own Enter keys
-      {(1 << 30) | 67, false, false},  // F10
-      {'f', true, false},
+      {"F11", {.f11 = true}, true},
+      {"Alt+F11", {.f11 = true, .alt = true}, true},
+      {"Alt+Return", {.typed = '\r', .alt = true}, true},
+      {"Alt+keypad Enter", {.navigation = platform::kKeyKeypadEnter, .alt = true}, true},
+      // The menu's own Enter keys.
+      {"Return", {.typed = '\r'}, false},
+      {"keypad Enter", {.navigation = platform::kKeyKeypadEnter}, false},
+      {"Alt+F", {.typed = 'f', .placeLetter = 'F', .alt = true}, false},
+      {"Alt+Up", {.navigation = platform::kKeyUp, .alt = true}, false},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(platform::TogglesFullscreen(c.keysym, c.alt), c.toggles)
-        << "keysym " << c.keysym << (c.alt ? " with Alt" : "");
-  }
-  EXPECT_TRUE(platform::ButtonTogglesFullscreen(6));  // Start
-  for (int other : {0, 1, 4, 5, 7, 11})
-    EXPECT_FALSE(platform::ButtonTogglesFullscreen(other)) << "button " << other;
+  for (const Case& c : cases) EXPECT_EQ(platform::TogglesFullscreen(c.press), c.toggles) << c.name;
 }
 
 }  // namespace
