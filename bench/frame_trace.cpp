@@ -9,8 +9,8 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "platform/backend/frame_clock.h"
-#include "platform/sdl/test_switches.h"
+#include "backend/frame_clock.h"
+#include "sdl/test_switches.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/gpu_id.h"
+#include "backend/gpu_id.h"
 #include "platform/picture.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
 // Passing on only what changed: recording, comparing and redrawing by rectangle.
-#include "platform/core/damage_target.h"
+#include "core/damage_target.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/backend/font_data.h"
-#include "platform/core/picture_files.h"
+#include "backend/font_data.h"
+#include "core/picture_files.h"
 
 namespace platform {
 namespace {

@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/prefetches.h"
-#include "platform/core/read_file.h"
-#include "platform/core/text_layout.h"
-#include "platform/core/utf8.h"
+#include "core/prefetches.h"
+#include "core/read_file.h"
+#include "core/text_layout.h"
+#include "rules/utf8.h"
 
 namespace platform {
 namespace {

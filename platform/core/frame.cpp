@@ -2,10 +2,10 @@
 // drawing target shows what changed, if anything did.
 #include "platform/window.h"
 
-#include "platform/backend/draw_target.h"
-#include "platform/backend/frame_clock.h"
-#include "platform/backend/input_feed.h"
-#include "platform/core/pacing.h"
+#include "backend/draw_target.h"
+#include "backend/frame_clock.h"
+#include "backend/input_feed.h"
+#include "rules/pacing.h"
 #include "platform/system.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/draw_target.h"
+#include "backend/draw_target.h"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <cassert>
 #include <utility>
 
-#include "platform/core/picture_files.h"
-#include "platform/core/prefetches.h"
-#include "platform/core/read_file.h"
+#include "core/picture_files.h"
+#include "core/prefetches.h"
+#include "core/read_file.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/backend/picture_data.h"
+#include "backend/picture_data.h"
 
 namespace platform {
 

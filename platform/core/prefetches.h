@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend/font_data.h"
-#include "platform/backend/picture_data.h"
-#include "platform/core/prefetcher.h"
+#include "backend/font_data.h"
+#include "backend/picture_data.h"
+#include "core/prefetcher.h"
 #include "platform/font.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/backend/font_data.h"
+#include "backend/font_data.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The open-address rules, the command-line splitter and the 8-bit conversion
 // of command lines. Pure string work: the caller supplies the current
 // directory and the existence test.
-#include "platform/core/address_rules.h"
+#include "rules/address_rules.h"
 
 #include <cstddef>
 #include <string>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/utf8.h"
+#include "rules/utf8.h"
 
 namespace platform {
 namespace {

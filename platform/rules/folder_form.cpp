@@ -1,5 +1,5 @@
 // Long-path prefixes dropped for the current directory.
-#include "platform/core/folder_form.h"
+#include "rules/folder_form.h"
 
 namespace platform {
 namespace {

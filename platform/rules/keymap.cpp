@@ -1,6 +1,6 @@
 // The key rules on plain values; SDL's numbers are read in
 // platform/sdl/keymap_sdl.cpp.
-#include "platform/core/keymap.h"
+#include "rules/keymap.h"
 
 #include "platform/input.h"
 

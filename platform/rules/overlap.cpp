@@ -1,14 +1,14 @@
 // The pixel-exact overlap test of two placed pictures. Only the rows and
 // columns that both outlines cover are visited, so the pointer test (a
 // button against one pixel) costs a single sample of each picture.
-#include "platform/core/overlap.h"
+#include "rules/overlap.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
 
-#include "platform/core/quad.h"
+#include "rules/quad.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 // places its quads (quad.h). Pure arithmetic; the drawing state is not read.
 #pragma once
 
-#include "platform/backend/picture_data.h"
+#include "backend/picture_data.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Frames into windows of other layouts (pixel_layout.h).
-#include "platform/core/pixel_layout.h"
+#include "rules/pixel_layout.h"
 
 #include <bit>
 #include <cassert>

@@ -1,5 +1,5 @@
 // The corner arithmetic shared by the renderer and the overlap test.
-#include "platform/core/quad.h"
+#include "rules/quad.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
 // Texture sampling on the CPU, as OpenGL defines it for a clamped texture
 // (resample.h).
-#include "platform/core/resample.h"
+#include "rules/resample.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 // the GPU back ends show and a part redrawn alone matches the whole. Pure.
 #pragma once
 
-#include "platform/backend/draw_target.h"
-#include "platform/backend/picture_data.h"
+#include "backend/draw_target.h"
+#include "backend/picture_data.h"
 
 namespace platform {
 

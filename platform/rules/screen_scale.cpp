@@ -1,6 +1,6 @@
 // Desktop scale, frame fitting and the mapping between drawing-area and
 // window pixels.
-#include "platform/core/screen_scale.h"
+#include "rules/screen_scale.h"
 
 #include <algorithm>
 #include <charconv>

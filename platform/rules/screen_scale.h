@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/backend/draw_target.h"
+#include "backend/draw_target.h"
 
 namespace platform {
 

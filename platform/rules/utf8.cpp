@@ -1,6 +1,6 @@
 // The UTF-8 decoder: strict, so that every malformed byte is one replacement
 // character and decoding always moves on.
-#include "platform/core/utf8.h"
+#include "rules/utf8.h"
 
 #include <cassert>
 

@@ -2,14 +2,14 @@
 // answer: whether a display can be reached, the desktop's density, the
 // window's size, its frame and place, whether it can go fullscreen, the
 // pointer, and waiting for the window's events. Below them, the hooks for
-// what only one system needs. One file per system (x11/, win32/) implements
-// it; CMake picks the one. X's own queries are in x11/x11_desktop.h.
+// what only one system needs. One file per system (x11_wayland/, win32/) implements
+// it; CMake picks the one. X's own queries are in x11_wayland/x11_desktop.h.
 #pragma once
 
 #include <functional>
 #include <optional>
 
-#include "platform/core/screen_scale.h"
+#include "rules/screen_scale.h"
 
 struct SDL_Window;
 

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "platform/backend/frame_clock.h"
-#include "platform/backend/input_feed.h"
-#include "platform/core/gamepad.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/gamepads_sdl.h"
-#include "platform/sdl/keymap_sdl.h"
-#include "platform/sdl/sdl_window.h"
+#include "backend/frame_clock.h"
+#include "backend/input_feed.h"
+#include "core/gamepad.h"
+#include "sdl/desktop.h"
+#include "sdl/gamepads_sdl.h"
+#include "sdl/keymap_sdl.h"
+#include "sdl/sdl_window.h"
 #include "platform/system.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // What SDL's numbers mean to the program, in SDL's own names.
-#include "platform/sdl/keymap_sdl.h"
+#include "sdl/keymap_sdl.h"
 
 #include "platform/input.h"
 

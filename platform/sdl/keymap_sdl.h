@@ -1,11 +1,11 @@
 // SDL's key, mouse button and game controller button numbers in the
 // program's terms. The rules on a key press are the core's
-// (platform/core/keymap.h); this only reads what SDL reported.
+// (platform/rules/keymap.h); this only reads what SDL reported.
 #pragma once
 
 #include <SDL.h>
 
-#include "platform/core/keymap.h"
+#include "rules/keymap.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The order of SDL's renderers the window tries (renderer_choice.h).
-#include "platform/core/renderer_choice.h"
+#include "sdl/renderer_choice.h"
 
 #include <algorithm>
 #include <array>

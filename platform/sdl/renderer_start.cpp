@@ -1,5 +1,5 @@
 // Starting SDL's renderers in order (renderer_start.h).
-#include "platform/sdl/renderer_start.h"
+#include "sdl/renderer_start.h"
 
 #include <SDL.h>
 
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/core/renderer_choice.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/gpu_probe.h"
-#include "platform/sdl/test_switches.h"
+#include "sdl/renderer_choice.h"
+#include "sdl/desktop.h"
+#include "sdl/gpu_probe.h"
+#include "sdl/test_switches.h"
 
 namespace platform {
 namespace {

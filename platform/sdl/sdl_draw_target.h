@@ -26,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/draw_target.h"
-#include "platform/core/screen_scale.h"
-#include "platform/sdl/sdl_textures.h"
-#include "platform/sdl/window_pixels.h"
+#include "backend/draw_target.h"
+#include "rules/screen_scale.h"
+#include "sdl/sdl_textures.h"
+#include "sdl/window_pixels.h"
 
 namespace platform {
 

@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/sdl_draw_target.h"
-#include "platform/sdl/test_switches.h"
+#include "sdl/desktop.h"
+#include "sdl/sdl_draw_target.h"
+#include "sdl/test_switches.h"
 
 namespace platform {
 

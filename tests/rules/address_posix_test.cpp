@@ -1,7 +1,7 @@
 // Addresses of files on a real POSIX file system: a scratch folder made with
 // mkdtemp, looked up with stat. The rules themselves, on a fake file system
 // and on drives, are in address_test.cpp, which both systems run.
-#include "platform/core/address_rules.h"
+#include "rules/address_rules.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

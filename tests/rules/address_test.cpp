@@ -1,5 +1,5 @@
 // The open-address rules, the command-line splitter and the 8-bit conversion.
-#include "platform/core/address_rules.h"
+#include "rules/address_rules.h"
 
 #include <gtest/gtest.h>
 

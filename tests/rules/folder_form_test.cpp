@@ -1,5 +1,5 @@
 // The program's folder in the form the current directory takes.
-#include "platform/core/folder_form.h"
+#include "rules/folder_form.h"
 
 #include <gtest/gtest.h>
 

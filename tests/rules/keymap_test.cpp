@@ -1,7 +1,7 @@
 // The key rules on plain values: what a key press, as the window system
 // reported it, means to the program. SDL's numbers for the same presses are
 // tested with the SDL side (tests/sdl/keymap_sdl_test.cpp).
-#include "platform/core/keymap.h"
+#include "rules/keymap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Frame pacing: deadlines 16, 17, 17 ms apart, no catching up after a late frame.
 #include <gtest/gtest.h>
 
-#include "platform/core/pacing.h"
+#include "rules/pacing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/pixel_layout.h"
+#include "rules/pixel_layout.h"
 
 namespace platform {
 namespace {

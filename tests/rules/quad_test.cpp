@@ -1,6 +1,6 @@
 // Where pictures, rectangles and glyphs land: the corner arithmetic the
 // renderer draws with, and the pointer test finding a picture where it is drawn.
-#include "platform/core/quad.h"
+#include "rules/quad.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/overlap.h"
+#include "rules/overlap.h"
 
 namespace {
 

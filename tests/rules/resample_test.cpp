@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/resample.h"
+#include "rules/resample.h"
 
 namespace platform {
 namespace {

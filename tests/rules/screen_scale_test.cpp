@@ -1,6 +1,6 @@
 // The desktop scale, the fitted frame, pointer mapping and damage rectangles
 // in frame pixels.
-#include "platform/core/screen_scale.h"
+#include "rules/screen_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The UTF-8 decoder: every well-formed length, and every kind of malformed
 // input becoming one replacement character a byte while decoding moves on.
-#include "platform/core/utf8.h"
+#include "rules/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SDL's key, mouse button and controller button numbers in the program's
 // terms, as the event pump passes them on to the key rules (which
-// tests/unit/keymap_test.cpp tests on plain values). Needs SDL, not a window.
-#include "platform/sdl/keymap_sdl.h"
+// tests/rules/keymap_test.cpp tests on plain values). Needs SDL, not a window.
+#include "sdl/keymap_sdl.h"
 
 #include <gtest/gtest.h>
 

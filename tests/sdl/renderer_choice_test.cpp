@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/renderer_choice.h"
+#include "sdl/renderer_choice.h"
 
 namespace platform {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "cpu_target.h"
 #include "menu_fixture.h"
-#include "platform/backend/frame_clock.h"
-#include "platform/core/damage_target.h"
+#include "backend/frame_clock.h"
+#include "core/damage_target.h"
 #include "platform/window.h"
 
 namespace testing_menu {

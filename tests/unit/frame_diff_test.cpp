@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "platform/core/damage_target.h"
-#include "platform/core/frame_diff.h"
-#include "platform/core/text_layout.h"
+#include "core/damage_target.h"
+#include "core/frame_diff.h"
+#include "core/text_layout.h"
 
 namespace testing_menu {
 namespace {

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "menu_fixture.h"
-#include "platform/backend/frame_clock.h"
-#include "platform/core/damage_target.h"
+#include "backend/frame_clock.h"
+#include "core/damage_target.h"
 
 namespace testing_menu {
 namespace {

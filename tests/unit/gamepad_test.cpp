@@ -1,15 +1,15 @@
 // Gamepads merged into the key state: presses, releases and repeats of the pad
 // codes from several pads' buttons and sticks, the stick's dead zone, pads
 // pulled out while they hold something, and the new keys with their repeats.
-#include "platform/core/gamepad.h"
+#include "core/gamepad.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/backend/input_feed.h"
-#include "platform/backend/system_hooks.h"
+#include "backend/input_feed.h"
+#include "backend/system_hooks.h"
 #include "platform/input.h"
 
 namespace {

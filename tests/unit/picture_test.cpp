@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/picture_files.h"
+#include "core/picture_files.h"
 #include "prefetch_wait.h"
 #include "png_encoder.h"
 

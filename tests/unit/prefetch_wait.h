@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "platform/core/prefetches.h"
+#include "core/prefetches.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/sdl/desktop.h"
+#include "sdl/desktop.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "platform/sdl/gpu_probe.h"
-#include "platform/sdl/x11/x11_window.h"
+#include "sdl/gpu_probe.h"
+#include "sdl/x11_wayland/x11_window.h"
 
 namespace platform {
 

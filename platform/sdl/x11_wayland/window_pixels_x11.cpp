@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/pixel_layout.h"
-#include "platform/sdl/window_pixels.h"
-#include "platform/sdl/x11/x11_window.h"
+#include "rules/pixel_layout.h"
+#include "sdl/window_pixels.h"
+#include "sdl/x11_wayland/x11_window.h"
 
 namespace platform {
 namespace {

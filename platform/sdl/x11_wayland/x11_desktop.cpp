@@ -2,7 +2,7 @@
 // the server gives the window, the Motif hints, the window manager's check
 // window, the pointer on the screen, waiting on the window's connection, and
 // the one X error a resize race may cause.
-#include "platform/sdl/desktop.h"
+#include "sdl/desktop.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -19,10 +19,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/core/screen_scale.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/sdl/x11/x11_desktop.h"
-#include "platform/sdl/x11/x11_window.h"
+#include "rules/screen_scale.h"
+#include "sdl/sdl_window.h"
+#include "sdl/x11_wayland/x11_desktop.h"
+#include "sdl/x11_wayland/x11_window.h"
 
 namespace platform {
 namespace {
