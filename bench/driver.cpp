@@ -45,7 +45,7 @@ struct CatalogueGame {
   const char* exe;
 };
 // The games' folders and executables in catalogue order, as the build read
-// them from launcher/catalogue.cpp.
+// them from launcher/catalogue.tsv.
 constexpr CatalogueGame kGames[] = {
 #include "catalogue_games.inc"
 };

@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "platform/sdl/test_switches.h"
+#include "sdl/test_switches.h"
 
 extern "C" {
 void __real_SDL_RenderPresent(SDL_Renderer* renderer);

@@ -21,7 +21,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/pacing.h"
+#include "rules/pacing.h"
 
 namespace {
 

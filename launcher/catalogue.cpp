@@ -19,30 +19,9 @@ constexpr CatalogueValue I(std::int32_t number) {
   return {CatalogueValue::Type::kInteger, {}, number};
 }
 
-// The blurbs keep their doubled spaces around the capitalised phrases, and
-// Harbour Pilot's first line its trailing space.
+// Read from catalogue.tsv when the build is configured.
 constexpr CatalogueValue kCatalogue[] = {
-    I(10),
-    S("Viking Pogo Derby"), S("viking"), S("viking.exe"),
-    S("Axe-waving havoc on POGO STICKS!"), S(""), I(640), I(480),
-    S("Kerb Rocket"), S("rocket"), S("rocket.exe"),
-    S("Be a fearless  SCOOTER REBEL"), S("towed by a roaring  TRACTOR!"), I(640), I(480),
-    S("Great Coupon Caper"), S("coupon"), S("coupon.exe"),
-    S("Be a  DISCOUNT DETECTIVE  in a shady mall!"), S(""), I(640), I(480),
-    S("Endless Siege Squad"), S("siege_squad"), S("siege_squad.exe"),
-    S("You're the  LAST DEFENDER"), S("facing wave after wave of robots!"), I(640), I(480),
-    S("Lunar Lockout"), S("lockout"), S("lockout.exe"),
-    S("Track down and vaporise"), S("mutants in their  MURKY, MOSSY CAVES!"), I(800), I(600),
-    S("Overnight Movie Mogul"), S("movie_mogul"), S("movie_mogul.exe"),
-    S("Shoot a blockbuster film and"), S("become a  FAMOUS FILM DIRECTOR!"), I(800), I(600),
-    S("Penny Plans a Party"), S("penny"), S("penny.exe"),
-    S("Help Penny choose the  RIGHT PLAYLIST"), S("for her party with Oscar!"), I(640), I(480),
-    S("Seven Seas Solitaire"), S("solitaire"), S("solitaire.exe"),
-    S("A risky game on a  FLOATING ISLAND."), S(""), I(800), I(600),
-    S("Harbour Pilot"), S("harbour"), S("harbour.exe"),
-    S("Guide  CARGO SHIPS  through "), S("a crowded coastal port!"), I(800), I(600),
-    S("Disco Comets"), S("disco_comets"), S("disco_comets.exe"),
-    S("Colourful demo with  SYNTH MUSIC."), S(""), I(800), I(600),
+#include "catalogue_block.inc"
 };
 
 // Reads the block's values in order; each read takes the next value.
@@ -76,14 +55,18 @@ class CatalogueReader {
 // Previews are filtered but not masked, so black in an opaque preview stays black.
 constexpr int kPreviewFlags = platform::kFiltered;
 
-std::string PreviewFile(const GameButton& game) { return "menu/previews/" + game.dir + ".png"; }
+platform::PictureFiles PreviewFiles(const GameButton& game) {
+  return MenuPictureFiles("previews/" + game.dir + ".png");
+}
 
 // A preview is optional: one that is not there is simply not drawn, one
 // that is there but cannot be used is left out with a line saying why.
-Picture LoadPreview(const std::string& path) {
+Picture LoadPreview(const platform::PictureFiles& files) {
   std::string why;
-  Picture preview = platform::LoadPicture(path, kPreviewFlags, &why);
-  if (!preview && why != "is missing") platform::Warn("the preview " + path + " " + why + ", left out");
+  Picture preview = platform::LoadPicture(files, kPreviewFlags, &why);
+  if (!preview && why != "is missing") {
+    platform::Warn("the preview " + files.path + " " + why + ", left out");
+  }
   return preview;
 }
 
@@ -108,7 +91,7 @@ std::vector<std::string> CataloguePreviewFiles(std::span<const CatalogueValue> b
   CatalogueReader reader(block);
   const std::int32_t count = reader.ReadInteger();
   std::vector<std::string> files;
-  for (std::int32_t i = 0; i < count; ++i) files.push_back(PreviewFile(*ReadGame(reader)));
+  for (std::int32_t i = 0; i < count; ++i) files.push_back(PreviewFiles(*ReadGame(reader)).path);
   return files;
 }
 
@@ -120,7 +103,7 @@ void LoadGameCatalogueFrom(std::span<const CatalogueValue> block) {
   const std::int32_t count = reader.ReadInteger();
   for (std::int32_t i = 0; i < count; ++i) {
     GameButtonRef game = ReadGame(reader);
-    game->preview = LoadPreview(PreviewFile(*game));
+    game->preview = LoadPreview(PreviewFiles(*game));
     game->num = i;
     gameList.push_back(game);
   }

@@ -6,7 +6,6 @@
 
 #include "menu.h"
 #include "platform/input.h"
-#include "platform/system.h"
 
 namespace {
 
@@ -109,21 +108,18 @@ void MoveSideways(const MenuKeys& keys) {
 
 void Confirm() {
   if (selectedGame) {
-    if (LaunchGame(selectedGame)) platform::EndProgram();
+    LeaveBy(MenuExit::kLaunch);
     return;
   }
   if (shareFocus) {
-    if (OpenShareAddress()) platform::EndProgram();
+    LeaveBy(MenuExit::kShare);
     return;
   }
   if (focusedGame) SelectByKeys(focusedGame);
 }
 
 void Navigate(const MenuKeys& keys) {
-  if (keys.clear > 0) {
-    selectedGame.reset();
-    hoveredGame.reset();
-  }
+  if (keys.clear > 0) ClearChoice();
   if (!gameList.empty()) {
     if (keys.first > 0) FocusListButton(0);
     if (keys.last > 0) FocusListButton(static_cast<int>(gameList.size()) - 1);

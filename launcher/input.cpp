@@ -4,7 +4,6 @@
 // Keys and pads follow (focus.cpp); the mouse, once used, ends their ring.
 #include "menu.h"
 #include "platform/input.h"
-#include "platform/system.h"
 
 namespace {
 
@@ -14,16 +13,15 @@ constexpr float kLaunchTestY = 520;
 
 void HandleClick() {
   if (shareHover == 1) {
-    if (OpenShareAddress()) platform::EndProgram();
+    LeaveBy(MenuExit::kShare);
     return;
   }
   if (!hoveredGame) {
     if (selectedGame && IsMouseOver(imgButton, kLaunchTestX, kLaunchTestY, 1) == 1) {
-      if (LaunchGame(selectedGame)) platform::EndProgram();
+      LeaveBy(MenuExit::kLaunch);
       return;  // the game could not start: it stays selected
     }
-    selectedGame.reset();
-    hoveredGame.reset();
+    ClearChoice();
     return;
   }
   selectedGame = hoveredGame;

@@ -60,6 +60,11 @@ bool LaunchGame(const GameButtonRef& game) {
   return false;
 }
 
+void LeaveBy(MenuExit exit) {
+  const bool handedOver = exit == MenuExit::kLaunch ? LaunchGame(selectedGame) : OpenShareAddress();
+  if (handedOver) platform::EndProgram();
+}
+
 std::string ShareAddress() {
   // The site's share endpoint takes the message as "text"; its old
   // "/?status=" is ignored and opens a page with nothing to share.

@@ -15,6 +15,10 @@ Font font14, font18, font24;
 
 const char* const kProgramTitle = "Festival of Pocket Pastimes!";
 
+platform::PictureFiles MenuPictureFiles(const std::string& name) {
+  return {"menu/" + name, "menu/2x/" + name};
+}
+
 std::shared_ptr<GameButton> GameButton::New() { return std::make_shared<GameButton>(); }
 
 void ResetMenuGlobals() {
@@ -32,4 +36,9 @@ void ResetMenuGlobals() {
   font14.reset();
   font18.reset();
   font24.reset();
+}
+
+void ClearChoice() {
+  selectedGame.reset();
+  hoveredGame.reset();
 }

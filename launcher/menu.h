@@ -19,7 +19,7 @@
 // - A click on nothing while a game is chosen clears the choice; a launch or
 //   share that succeeded ends the menu.
 // - The blurbs keep their doubled spaces around the capitalised phrases, and
-//   Harbour Pilot's first line its trailing space (catalogue.cpp).
+//   Harbour Pilot's first line its trailing space (catalogue.tsv).
 // - Positions are floored for drawing and truncated for the hit test, so a
 //   picture and its test area can lie a pixel apart (centred.cpp).
 // - Only button pixels with alpha 128 or more react to the pointer.
@@ -32,6 +32,7 @@
 
 #include "platform/font.h"
 #include "platform/picture.h"
+#include "platform/program.h"
 
 using platform::Font;
 using platform::Picture;
@@ -75,15 +76,24 @@ extern Font font14, font18, font24;
 // The window's title.
 extern const char* const kProgramTitle;
 
+// A menu picture by its name below menu/ ("button.png", "previews/viking.png"):
+// its file there, and its twin of twice the size for big screens under the
+// same name in menu/2x/.
+platform::PictureFiles MenuPictureFiles(const std::string& name);
+
 // Clears every global back to its state before start-up (tests use it).
 void ResetMenuGlobals();
+// Back to no game chosen, from a click on nothing or Backspace: the list
+// button under the pointer goes too, so that no stale hover chooses again.
+void ClearChoice();
 
 // Catalogue (catalogue.cpp).
 void LoadGameCatalogue();
 
-// Start-up (startup.cpp): the window, the art and fonts, the catalogue, then
-// the frame loop; a menu picture that cannot be loaded ends the program.
-void ProgramMain();
+// Start-up (startup.cpp) is the program's ProgramMain (platform/program.h):
+// the window, the art and fonts, the catalogue, then the frame loop; a menu
+// picture that cannot be loaded ends the program.
+
 // The frame loop (loop.cpp): returns when Esc is held or the window is asked
 // to close.
 void RunMenu();
@@ -112,9 +122,14 @@ void MenuKeysStep();
 void HideFocus();
 
 // Launch and outside links (launch.cpp). Launching and sharing return
-// whether the game started or the address was handed over; the caller then
-// ends the program. A failure has been reported in a box by then.
+// whether the game started or the address was handed over; a failure has
+// been reported in a box by then.
 bool LaunchGame(const GameButtonRef& game);
 std::string ShareAddress();
 bool OpenShareAddress();
+// The menu's two ways out, from a click or a key alike: launching the chosen
+// game or sharing, then ending the program when it succeeded. After a
+// failure the menu carries on as it was.
+enum class MenuExit { kLaunch, kShare };
+void LeaveBy(MenuExit exit);
 void OpenHelpPage(const GameButton& game);

@@ -22,21 +22,26 @@ const char* const kFontFile = "menu/trebucbd.ttf";
 constexpr int kButtonFontSize = 18;
 constexpr int kHeadingFontSize = 24;
 constexpr int kTextFontSize = 14;
-const char* const kSplashFile = "menu/splash1.png";
-const char* const kButtonFile = "menu/button.png";
-const char* const kButtonPlayFile = "menu/button_play.png";
-const char* const kTitleFile = "menu/title.png";
-const char* const kArrowFile = "menu/arrow.png";
-const char* const kBlurbFile = "menu/previews/blurb.png";
-const char* const kFocusFile = "menu/focus.png";
-const char* const kFocusShareFile = "menu/focus_share.png";
+// Names below menu/ (MenuPictureFiles).
+const char* const kSplashFile = "splash1.png";
+const char* const kButtonFile = "button.png";
+const char* const kButtonPlayFile = "button_play.png";
+const char* const kTitleFile = "title.png";
+const char* const kArrowFile = "arrow.png";
+const char* const kBlurbFile = "previews/blurb.png";
+const char* const kFocusFile = "focus.png";
+const char* const kFocusShareFile = "focus_share.png";
+// The picture the desktop entry's icons are drawn from, so the task bar shows
+// the same icon as the application menu.
+const char* const kIconFile = "menu/icon.png";
 
 // Every menu picture but the previews is drawn without a test for none, so
 // one that cannot be loaded stops the program here, named.
-Picture LoadMenuPicture(const std::string& path) {
+Picture LoadMenuPicture(const std::string& name) {
+  const platform::PictureFiles files = MenuPictureFiles(name);
   std::string why;
-  Picture picture = platform::LoadPicture(path, platform::kAutoPictureFlags, &why);
-  if (!picture) platform::FailStartup("the picture " + path + " " + why);
+  Picture picture = platform::LoadPicture(files, platform::kAutoPictureFlags, &why);
+  if (!picture) platform::FailStartup("the picture " + files.path + " " + why);
   return picture;
 }
 
@@ -44,8 +49,11 @@ Picture LoadMenuPicture(const std::string& path) {
 // the window, so they are decoded on a worker while the window and its
 // renderer are made; the loads below take them in their usual order.
 std::vector<std::string> StartupPictureFiles() {
-  std::vector<std::string> files = {kSplashFile, kButtonFile, kButtonPlayFile, kTitleFile,
-                                    kArrowFile,  kBlurbFile,  kFocusFile,      kFocusShareFile};
+  std::vector<std::string> files;
+  for (const char* name : {kSplashFile, kButtonFile, kButtonPlayFile, kTitleFile, kArrowFile,
+                           kBlurbFile, kFocusFile, kFocusShareFile}) {
+    files.push_back(MenuPictureFiles(name).path);
+  }
   for (std::string& preview : CataloguePreviewFiles(BuiltInCatalogue())) {
     files.push_back(std::move(preview));
   }
@@ -90,6 +98,7 @@ Picture MakePointerPixel() {
 
 void ProgramMain() {
   platform::SetAppTitle(kProgramTitle);
+  platform::SetAppIcon(kIconFile);
   platform::PrefetchPictures(StartupPictureFiles());
   platform::PrefetchFonts(StartupFonts());
   platform::OpenWindow(kScreenWidth, kScreenHeight, 0, 60, 0);
@@ -103,8 +112,8 @@ void ProgramMain() {
   LoadMenuFonts();
   imgBlurb = LoadMenuPicture(kBlurbFile);
   // Optional: art made before the focus rings existed still starts.
-  imgFocus = platform::LoadPicture(kFocusFile, platform::kAutoPictureFlags);
-  imgFocusShare = platform::LoadPicture(kFocusShareFile, platform::kAutoPictureFlags);
+  imgFocus = platform::LoadPicture(MenuPictureFiles(kFocusFile), platform::kAutoPictureFlags);
+  imgFocusShare = platform::LoadPicture(MenuPictureFiles(kFocusShareFile), platform::kAutoPictureFlags);
   gameList.clear();
   LoadGameCatalogue();
   RunMenu();

@@ -5,10 +5,10 @@
 // calls this main, which SDL_main.h renames; elsewhere it changes nothing.
 #include <SDL_main.h>
 
-#include "launcher/menu.h"
-#include "platform/backend/system_hooks.h"
-#include "platform/core/system_host.h"
-#include "platform/sdl/system_sdl.h"
+#include "backend/system_hooks.h"
+#include "core/system_host.h"
+#include "platform/program.h"
+#include "sdl/system_sdl.h"
 #include "platform/system.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "about_page.h"
-#include "platform/core/text_layout.h"
+#include "core/text_layout.h"
 
 namespace {
 

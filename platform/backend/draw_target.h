@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/backend/font_data.h"
-#include "platform/backend/picture_data.h"
+#include "backend/font_data.h"
+#include "backend/picture_data.h"
 #include "platform/draw.h"
 
 namespace platform {

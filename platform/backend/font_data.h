@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/gpu_id.h"
+#include "backend/gpu_id.h"
 #include "platform/font.h"
 
 namespace platform {

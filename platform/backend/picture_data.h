@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/gpu_id.h"
+#include "backend/gpu_id.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -35,9 +35,10 @@ struct PictureData : std::enable_shared_from_this<PictureData> {
   // What a renderer keys the picture's texture by; the texture goes with the
   // renderer, or soon after the picture (renderer_gl.h).
   GpuId gpuId;
-  // The file the picture was loaded from, empty for a blank picture; and its
-  // twice-as-large twin for windows drawn above 1x, looked for on first use.
-  std::string sourcePath;
+  // The file of its twice-as-large twin for windows drawn above 1x, as the
+  // loader was given it (empty for none, and for a blank picture), and the
+  // twin, looked for on first use.
+  std::string sharpPath;
   mutable std::shared_ptr<const PictureData> sharp;
   mutable bool sharpLookedFor = false;
   // Whether every pixel is opaque, for the version it was found for

@@ -3,9 +3,9 @@
 
 #include <cassert>
 
-#include "platform/backend/draw_target.h"
-#include "platform/core/overlap.h"
-#include "platform/core/text_layout.h"
+#include "backend/draw_target.h"
+#include "rules/overlap.h"
+#include "core/text_layout.h"
 
 namespace platform {
 namespace {

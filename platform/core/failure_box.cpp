@@ -1,14 +1,14 @@
 // The picture of the program's own failure box: wrapped text and an OK
 // button in the plain colours of a system dialog, in the built-in font.
-#include "platform/core/failure_box.h"
+#include "core/failure_box.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "platform/core/text_layout.h"
-#include "platform/core/utf8.h"
+#include "core/text_layout.h"
+#include "rules/utf8.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/font_data.h"
-#include "platform/backend/picture_data.h"
+#include "backend/font_data.h"
+#include "backend/picture_data.h"
 
 namespace platform {
 

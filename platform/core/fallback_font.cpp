@@ -3,7 +3,7 @@
 // texts and messages use (the copyright and multiplication signs), built once
 // from 1-bit glyph rows compiled into the program, so text stays readable
 // with no font file at all.
-#include "platform/core/text_layout.h"
+#include "core/text_layout.h"
 
 #include <cstddef>
 #include <iterator>

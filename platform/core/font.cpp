@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/prefetcher.h"
-#include "platform/core/read_file.h"
-#include "platform/core/text_layout.h"
-#include "platform/core/utf8.h"
+#include "core/prefetches.h"
+#include "core/read_file.h"
+#include "core/text_layout.h"
+#include "rules/utf8.h"
 
 namespace platform {
 namespace {
@@ -323,13 +323,13 @@ Font RenderRequestedFont(const FontRequest& request) {
 }
 
 // Destroyed when the program ends: the worker is stopped and joined then.
-Prefetcher<FontRequest, Font> prefetch(RenderRequestedFont);
+FontPrefetcher prefetch(RenderRequestedFont);
 
 }  // namespace
 
 void PrefetchFonts(std::span<const FontRequest> fonts) { prefetch.Queue(fonts); }
 
-void WaitForFontPrefetches() { prefetch.WaitUntilIdle(); }
+FontPrefetcher& FontPrefetch() { return prefetch; }
 
 Font LoadFont(const std::string& path, int pixelSize) { return LoadFont(path, pixelSize, nullptr); }
 

@@ -1,12 +1,12 @@
 // Drawing records, their bounds and the difference between two frames.
-#include "platform/core/frame_diff.h"
+#include "core/frame_diff.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/backend/picture_data.h"
-#include "platform/core/quad.h"
-#include "platform/core/text_layout.h"
+#include "backend/picture_data.h"
+#include "rules/quad.h"
+#include "core/text_layout.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/draw_target.h"
+#include "backend/draw_target.h"
 
 namespace platform {
 

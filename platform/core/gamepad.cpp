@@ -1,6 +1,6 @@
 // Every pad's controls, merged into the key state: per pad what it holds, and
 // per control whether any pad holds it and when it repeats next.
-#include "platform/core/gamepad.h"
+#include "core/gamepad.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/backend/input_feed.h"
+#include "backend/input_feed.h"
 #include "platform/input.h"
 #include "platform/system.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/input_feed.h"
+#include "backend/input_feed.h"
 #include "platform/system.h"
 
 namespace platform {

@@ -3,13 +3,11 @@
 // afterwards, sizes and handles. The renderer uploads them later; nothing
 // here touches SDL or OpenGL.
 #include <cassert>
-#include <string_view>
 #include <utility>
 
-#include "platform/core/picture_files.h"
-#include "platform/core/picture_prefetch.h"
-#include "platform/core/prefetcher.h"
-#include "platform/core/read_file.h"
+#include "core/picture_files.h"
+#include "core/prefetches.h"
+#include "core/read_file.h"
 
 namespace platform {
 namespace {
@@ -24,21 +22,16 @@ void MaskIfAsked(std::optional<Image>& image, int flags) {
   if (image && (flags & kMasked)) ApplyMask(*image);
 }
 
-constexpr std::string_view kMenuFolder = "menu/";
-constexpr std::string_view kSharpFolder = "menu/2x/";
-
 // Only the decoding runs on the worker; masking, handles and everything else
 // a load does stay with LoadPicture on the caller's thread. Destroyed when
 // the program ends: the worker is stopped and joined then.
-Prefetcher<std::string, std::optional<Image>> prefetch([](const std::string& path) {
-  return ReadPngFile(path);
-});
+PicturePrefetcher prefetch([](const std::string& path) { return ReadPngFile(path); });
 
 }  // namespace
 
 void PrefetchPictures(std::span<const std::string> paths) { prefetch.Queue(paths); }
 
-void WaitForPrefetches() { prefetch.WaitUntilIdle(); }
+PicturePrefetcher& PicturePrefetch() { return prefetch; }
 
 namespace {
 
@@ -80,18 +73,12 @@ bool AllOpaque(const Image& image) {
   return true;
 }
 
-std::string SharpPicturePath(const std::string& path) {
-  if (!path.starts_with(kMenuFolder) || path.starts_with(kSharpFolder)) return {};
-  return std::string(kSharpFolder) + path.substr(kMenuFolder.size());
-}
-
 const PictureData* SharpPicture(const PictureData& picture) {
   if (picture.version != 0) return nullptr;
   if (picture.sharpLookedFor) return picture.sharp.get();
   picture.sharpLookedFor = true;
-  const std::string path = SharpPicturePath(picture.sourcePath);
-  if (path.empty()) return nullptr;
-  std::optional<Image> image = ReadPngFile(path);
+  if (picture.sharpPath.empty()) return nullptr;
+  std::optional<Image> image = ReadPngFile(picture.sharpPath);
   MaskIfAsked(image, picture.flags);
   if (!image || image->width != 2 * picture.image.width ||
       image->height != 2 * picture.image.height)
@@ -103,21 +90,27 @@ const PictureData* SharpPicture(const PictureData& picture) {
   return picture.sharp.get();
 }
 
-Picture LoadPicture(const std::string& path, int flags) { return LoadPicture(path, flags, nullptr); }
+Picture LoadPicture(const std::string& path, int flags) {
+  return LoadPicture(PictureFiles{path, {}}, flags);
+}
 
 Picture LoadPicture(const std::string& path, int flags, std::string* why) {
+  return LoadPicture(PictureFiles{path, {}}, flags, why);
+}
+
+Picture LoadPicture(const PictureFiles& files, int flags, std::string* why) {
   if (why) why->clear();
   // A prefetch that failed is not trusted with the verdict: the file is read
   // again here, so a missing or broken file fails as it always has, and
   // says why.
-  std::optional<Image> image = prefetch.Take(path);
-  if (!image) image = ReadPngFile(path, why);
+  std::optional<Image> image = prefetch.Take(files.path);
+  if (!image) image = ReadPngFile(files.path, why);
   MaskIfAsked(image, flags);
   if (!image) return nullptr;
   auto picture = std::make_shared<PictureData>();
   picture->image = std::move(*image);
   picture->flags = flags;
-  picture->sourcePath = path;
+  picture->sharpPath = files.sharpPath;
   if (pictureState.autoMidHandle) {
     picture->handleX = static_cast<float>(picture->image.width) / 2.0f;
     picture->handleY = static_cast<float>(picture->image.height) / 2.0f;

@@ -1,5 +1,5 @@
 // What the core does with pictures, pure and without SDL or OpenGL: decoding
-// and masking PNG files, and finding a picture's twice-as-large twin.
+// and masking PNG files, and loading a picture's twice-as-large twin.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/backend/picture_data.h"
+#include "backend/picture_data.h"
 
 namespace platform {
 
@@ -26,14 +26,10 @@ inline bool IsOpaque(const PictureData& picture) {
   return picture.opaque;
 }
 
-// Where the twice-as-large version of a menu picture lives: menu/2x/ and the
-// same path below menu/. Empty for a path outside menu/ (or already in 2x/).
-std::string SharpPicturePath(const std::string& path);
-
-// The picture at twice the width and height from SharpPicturePath, loaded
-// with the same flags on first use and kept with the picture; null when there
-// is none, it is broken or not exactly twice the size, or the picture's
-// pixels were written after loading.
+// The picture at twice the width and height from the picture's sharpPath,
+// loaded with the same flags on first use and kept with the picture; null
+// when it has none, it is missing, broken or not exactly twice the size, or
+// the picture's pixels were written after loading.
 const PictureData* SharpPicture(const PictureData& picture);
 
 // Art is at most a few megapixels; these bounds only keep a hostile file

@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/core/picture_files.h"
+#include "core/picture_files.h"
 
 namespace platform {
 namespace {

@@ -54,14 +54,11 @@ class Prefetcher {
     }
   }
 
-  // Blocks until the worker has finished every key queued so far (tests use
-  // it to know that a load takes the worker's result).
-  void WaitUntilIdle() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !working_; });
-  }
-
  private:
+  // Tests wait for the worker to go idle (tests/unit/prefetch_wait.h); the
+  // program never needs to.
+  friend struct PrefetcherProbe;
+
   enum class Stage { kQueued, kWorking, kDone };
   struct Entry {
     Stage stage = Stage::kQueued;

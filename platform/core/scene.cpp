@@ -1,11 +1,11 @@
 // The scene: recording, comparing, and redrawing what changed or the whole list.
-#include "platform/core/scene.h"
+#include "core/scene.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/backend/font_data.h"
-#include "platform/core/picture_files.h"
+#include "backend/font_data.h"
+#include "core/picture_files.h"
 
 namespace platform {
 namespace {

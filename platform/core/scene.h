@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/backend/draw_target.h"
-#include "platform/core/frame_diff.h"
+#include "backend/draw_target.h"
+#include "core/frame_diff.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/system_hooks.h"
+#include "backend/system_hooks.h"
 
 namespace platform {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend/system_hooks.h"
-#include "platform/core/address_rules.h"
-#include "platform/core/spawn.h"
-#include "platform/core/system_host.h"
+#include "backend/system_hooks.h"
+#include "rules/address_rules.h"
+#include "core/spawn.h"
+#include "core/system_host.h"
 
 namespace platform {
 namespace {

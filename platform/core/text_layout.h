@@ -6,15 +6,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/backend/draw_target.h"
-#include "platform/backend/font_data.h"
-#include "platform/core/quad.h"
+#include "backend/draw_target.h"
+#include "backend/font_data.h"
+#include "rules/quad.h"
 
 namespace platform {
-
-// Blocks until the worker has rendered every font PrefetchFonts queued so
-// far (tests use it to know that a load takes the worker's font).
-void WaitForFontPrefetches();
 
 // The built-in font: fixed 8 x 16 cells, advance 8, line height 16, codes
 // 32..127 and U+00A9, U+00D7. Built on first use and kept until the program

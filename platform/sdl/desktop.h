@@ -2,13 +2,14 @@
 // answer: whether a display can be reached, the desktop's density, the
 // window's size, its frame and place, whether it can go fullscreen, the
 // pointer, and waiting for the window's events. Below them, the hooks for
-// what only one system needs. One file per system (x11/, win32/) implements
-// it; CMake picks the one. X's own queries are in x11/x11_desktop.h.
+// what only one system needs. One file per system (x11_wayland/, win32/) implements
+// it; CMake picks the one. X's own queries are in x11_wayland/x11_desktop.h.
 #pragma once
 
+#include <functional>
 #include <optional>
 
-#include "platform/core/screen_scale.h"
+#include "rules/screen_scale.h"
 
 struct SDL_Window;
 
@@ -95,6 +96,22 @@ void PutPointerOnScreen(SDL_Window* window, int x, int y);
 // messages, as Wine copies a window's GDI surface to X only then, and the
 // menu may sleep or end right after a frame it must show.
 void ShowWindowSurfaceNow(SDL_Window* window);
+
+// Hook, nothing on X. Called with a GPU renderer just made for the window
+// (before the window first shows, or in place of one that failed), and a
+// way to present the window black once and wait until that is done. Windows:
+// presents so, then reads the window's messages (the events they make wait
+// in SDL's queue for the frame's own read). Wine's Direct3D 11 (DXGI) sets
+// up its OpenGL window at a window's first present: the render thread gives
+// the window a pixel format, and Wine puts an X child window over the client
+// area, then posts the window thread a change of window state. When that
+// thread next reads its messages and the window has a GDI surface (as any
+// window shown before has), Wine drops the surface and copies its contents
+// (black: nothing drew there) over the client area, child and all. With no
+// event, a first frame presented after the window was shown would be lost
+// some 20 ms later for as long as the menu has nothing new to present. Done
+// here, that copy has happened before the menu's first frame.
+void SettleNewRenderer(SDL_Window* window, const std::function<void()>& presentBlackAndWait);
 
 // Hook, nothing on Windows, where a call that fails says so when it returns
 // and no library's error handler ends the program. X: while the window

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "platform/backend/frame_clock.h"
-#include "platform/backend/input_feed.h"
-#include "platform/core/gamepad.h"
-#include "platform/core/keymap.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/gamepads_sdl.h"
-#include "platform/sdl/sdl_window.h"
+#include "backend/frame_clock.h"
+#include "backend/input_feed.h"
+#include "core/gamepad.h"
+#include "sdl/desktop.h"
+#include "sdl/gamepads_sdl.h"
+#include "sdl/keymap_sdl.h"
+#include "sdl/sdl_window.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -37,7 +37,7 @@ bool LayoutHasKeyFor(int keysym) {
 }
 
 int KeyCodeOf(const SDL_Keysym& key) {
-  return ProgramKeyCode(key.sym, key.scancode, (key.mod & KMOD_NUM) != 0, LayoutHasKeyFor);
+  return ProgramKeyCode(KeyPressFromSdl(key), LayoutHasKeyFor);
 }
 
 // SDL reports a window that appears under a resting pointer with a motion to
@@ -77,7 +77,7 @@ void OnMotion(const SDL_MouseMotionEvent& motion) {
 // The fullscreen keys belong to the window: the program never sees them,
 // so Alt+Return does not count as Return.
 bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
-  return TogglesFullscreen(key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0);
+  return TogglesFullscreen(KeyPressFromSdl(key.keysym));
 }
 
 // Changes of the window are only noted here; the frame's end applies them.

@@ -1,17 +1,17 @@
 // The program's own failure box on screen: the picture drawn in software
 // (core/failure_box.cpp) copied to a plain window's surface. It needs nothing
 // from the display but a window, neither fonts nor OpenGL.
-#include "platform/sdl/failure_box_sdl.h"
+#include "sdl/failure_box_sdl.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "platform/core/failure_box.h"
-#include "platform/core/screen_scale.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/sdl_window.h"
+#include "core/failure_box.h"
+#include "rules/screen_scale.h"
+#include "sdl/desktop.h"
+#include "sdl/sdl_window.h"
 
 namespace platform {
 namespace {

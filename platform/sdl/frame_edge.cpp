@@ -1,10 +1,10 @@
 // The frame's edge, where each pass of the program ends: the 60 Hz schedule
 // and the present, beside the window whose changes it applies. No SDL here:
 // the window's part is reached through ApplyWindowChanges and the scene.
-#include "platform/backend/draw_target.h"
-#include "platform/backend/frame_clock.h"
-#include "platform/backend/input_feed.h"
-#include "platform/core/pacing.h"
+#include "backend/draw_target.h"
+#include "backend/frame_clock.h"
+#include "backend/input_feed.h"
+#include "rules/pacing.h"
 #include "platform/system.h"
 #include "platform/window.h"
 

@@ -1,6 +1,6 @@
 // The open game controllers, by SDL's instance id, and the translation of
 // their events into the merged pad state.
-#include "platform/sdl/gamepads_sdl.h"
+#include "sdl/gamepads_sdl.h"
 
 #include <SDL.h>
 
@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/gamepad.h"
-#include "platform/core/keymap.h"
-#include "platform/sdl/sdl_window.h"
+#include "core/gamepad.h"
+#include "sdl/keymap_sdl.h"
+#include "sdl/sdl_window.h"
 
 namespace platform {
 namespace {

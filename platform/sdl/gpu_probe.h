@@ -1,7 +1,7 @@
 // Whether the GPU back ends can be told, before any of them is made, to be a
 // rasteriser on the CPU: loading a driver only to read its name would cost
 // the very start-up time and memory that drawing on the CPU directly saves.
-// One file per system (x11/, win32/) answers from what the window system
+// One file per system (x11_wayland/, win32/) answers from what the window system
 // says of itself; CMake picks the one.
 #pragma once
 

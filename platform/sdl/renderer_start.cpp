@@ -1,5 +1,5 @@
 // Starting SDL's renderers in order (renderer_start.h).
-#include "platform/sdl/renderer_start.h"
+#include "sdl/renderer_start.h"
 
 #include <SDL.h>
 
@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/renderer_choice.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/gpu_probe.h"
-#include "platform/sdl/test_switches.h"
+#include "sdl/renderer_choice.h"
+#include "sdl/desktop.h"
+#include "sdl/gpu_probe.h"
+#include "sdl/test_switches.h"
 
 namespace platform {
 namespace {

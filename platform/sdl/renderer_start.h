@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/screen_scale.h"
-#include "platform/sdl/sdl_draw_target.h"
+#include "rules/screen_scale.h"
+#include "sdl/sdl_draw_target.h"
 
 struct SDL_Window;
 

@@ -1,17 +1,17 @@
 // The draw target on SDL's renderer: drawing into the frame (this file) and
 // showing it in the window (sdl_draw_target_show.cpp).
-#include "platform/sdl/sdl_draw_target.h"
+#include "sdl/sdl_draw_target.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "platform/core/picture_files.h"
-#include "platform/core/quad.h"
-#include "platform/core/renderer_choice.h"
-#include "platform/core/resample.h"
-#include "platform/core/text_layout.h"
+#include "core/picture_files.h"
+#include "rules/quad.h"
+#include "sdl/renderer_choice.h"
+#include "rules/resample.h"
+#include "core/text_layout.h"
 
 namespace platform {
 namespace {

@@ -29,10 +29,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/draw_target.h"
-#include "platform/core/screen_scale.h"
-#include "platform/sdl/sdl_textures.h"
-#include "platform/sdl/window_pixels.h"
+#include "backend/draw_target.h"
+#include "rules/screen_scale.h"
+#include "sdl/sdl_textures.h"
+#include "sdl/window_pixels.h"
 
 namespace platform {
 
@@ -77,6 +77,10 @@ class SdlDrawTarget final : public DrawTarget {
   // A texture or the frame could not be made since the last frame: this
   // back end must give way to the next. Nothing is shown once broken.
   bool Broken() const { return broken_; }
+  // A GPU back end just made presents the window black once and waits
+  // until that present has been carried out (see SettleNewRenderer). Marks
+  // nothing as shown: the first frame is still presented whole.
+  void PresentBlackAndWait();
   // The window's size or the frame's place in it changed. The window starts
   // black; nothing shows until the next frame is presented whole. False
   // when the software path's surface could not be made again (Broken then

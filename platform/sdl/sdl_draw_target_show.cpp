@@ -11,9 +11,9 @@
 
 #include <vector>
 
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/sdl_draw_target.h"
-#include "platform/sdl/test_switches.h"
+#include "sdl/desktop.h"
+#include "sdl/sdl_draw_target.h"
+#include "sdl/test_switches.h"
 
 namespace platform {
 
@@ -32,6 +32,19 @@ std::vector<SDL_Rect> SdlDrawTarget::WindowRectsOf(std::span<const PixelRect> re
                      pixels.y1 - pixels.y0});
   }
   return shown;
+}
+
+// Reading a pixel back waits for the GPU's queue up to the present, so
+// whatever the present set up in the window system has been done when this
+// returns. The back buffer counts as undefined after a present: the pixel's
+// value does not matter.
+void SdlDrawTarget::PresentBlackAndWait() {
+  if (Software() || broken_) return;
+  if (!ClearWindow()) return Fail("clearing the window");
+  SDL_RenderPresent(renderer_.get());
+  const SDL_Rect one{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(renderer_.get(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
 }
 
 void SdlDrawTarget::LoseFrameIfTestAsks() {

@@ -1,12 +1,12 @@
 // Pictures and fonts as SDL textures: RGBA pixels converted once into the
 // renderer's own format, a font's coverage as the alpha of white.
-#include "platform/sdl/sdl_textures.h"
+#include "sdl/sdl_textures.h"
 
 #include <utility>
 #include <vector>
 
-#include "platform/backend/font_data.h"
-#include "platform/sdl/test_switches.h"
+#include "backend/font_data.h"
+#include "sdl/test_switches.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/core/resample.h"
+#include "rules/resample.h"
 
 namespace platform {
 

@@ -2,18 +2,18 @@
 // clock and sleeps, SDL's address opening and message boxes (for a failed
 // start-up and for a failure the menu lives through), the system's process
 // start, and the window's teardown at the end.
-#include "platform/sdl/system_sdl.h"
+#include "sdl/system_sdl.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/failure_box.h"
-#include "platform/sdl/failure_box_sdl.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/core/spawn.h"
-#include "platform/core/system_host.h"
+#include "core/failure_box.h"
+#include "sdl/failure_box_sdl.h"
+#include "sdl/sdl_window.h"
+#include "core/spawn.h"
+#include "core/system_host.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 // start through posix_spawn, and the teardown of the window at the end.
 #pragma once
 
-#include "platform/backend/system_hooks.h"
+#include "backend/system_hooks.h"
 
 namespace platform {
 

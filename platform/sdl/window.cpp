@@ -14,19 +14,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/draw_target.h"
-#include "platform/backend/frame_clock.h"
-#include "platform/backend/input_feed.h"
-#include "platform/backend/picture_data.h"
-#include "platform/core/scene.h"
-#include "platform/core/gamepad.h"
-#include "platform/core/screen_scale.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/gamepads_sdl.h"
-#include "platform/sdl/renderer_start.h"
-#include "platform/sdl/sdl_draw_target.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/sdl/test_switches.h"
+#include "backend/draw_target.h"
+#include "backend/frame_clock.h"
+#include "backend/input_feed.h"
+#include "backend/picture_data.h"
+#include "core/scene.h"
+#include "core/gamepad.h"
+#include "rules/screen_scale.h"
+#include "sdl/desktop.h"
+#include "sdl/gamepads_sdl.h"
+#include "sdl/renderer_start.h"
+#include "sdl/sdl_draw_target.h"
+#include "sdl/sdl_window.h"
+#include "sdl/test_switches.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -35,6 +35,7 @@ namespace {
 
 struct WindowState {
   std::string title;
+  std::string iconPath;
   SDL_Window* window = nullptr;
   std::unique_ptr<SdlDrawTarget> renderer;
   // SDL's renderers in the order they are tried, the one drawing now among
@@ -102,14 +103,10 @@ void StartVideo() {
     FailStartup(std::string("no display: video driver \"") + (driver ? driver : "none") + "\"");
 }
 
-// The picture the desktop entry's icons are drawn from, so the task bar shows
-// the same icon as the application menu. The path is relative to the program
-// folder, the current directory by now. Without it the desktop's default
-// icon shows, which is no reason to stop.
-constexpr const char* kWindowIconFile = "menu/icon.png";
-
+// Without an icon the desktop's default one shows, which is no reason to stop.
 void SetWindowIcon(SDL_Window* sdlWindow) {
-  const Picture icon = LoadPicture(kWindowIconFile, 0);
+  if (window.iconPath.empty()) return;
+  const Picture icon = LoadPicture(window.iconPath, 0);
   if (!icon) return;
   Image& image = icon->image;
   const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
@@ -173,6 +170,7 @@ void StartNextRenderer() {
                                   window.areaHeight, MeasureFrame());
   if (!window.renderer)
     FailStartup("no way to draw in the window (tried " + window.rendererStart.tried + ")");
+  SettleNewRenderer(window.window, [] { window.renderer->PresentBlackAndWait(); });
 }
 
 // A renderer that failed part-way gives way to the next; the frame it was
@@ -302,6 +300,8 @@ void ApplyWindowChanges() {
 DrawTarget* SceneTarget() { return window.scene.get(); }
 
 void SetAppTitle(const std::string& title) { window.title = title; }
+
+void SetAppIcon(const std::string& path) { window.iconPath = path; }
 
 // Depth, rate and flags are accepted as the program passes them: depth 0 is
 // a window on the desktop, the only kind made here, and the rate is held by

@@ -1,10 +1,10 @@
 // SDL's window surface in another layout than the frame's (window_pixels.h).
-#include "platform/sdl/window_pixels.h"
+#include "sdl/window_pixels.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/core/pixel_layout.h"
+#include "rules/pixel_layout.h"
 
 namespace platform {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/text_layout.h"
+#include "core/text_layout.h"
 #include "platform/font.h"
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/core/picture_files.h"
+#include "core/picture_files.h"
 
 namespace e2e {
 namespace {

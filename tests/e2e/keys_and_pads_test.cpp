@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/picture_files.h"
+#include "core/picture_files.h"
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/probe_menu.h"

@@ -71,7 +71,7 @@ struct CatalogueGame {
 };
 
 // The catalogue's folders and executables, in list order, as the build read
-// them from launcher/catalogue.cpp.
+// them from launcher/catalogue.tsv.
 constexpr CatalogueGame kGames[] = {
 #include "catalogue_games.inc"
 };

@@ -2,4 +2,4 @@
 // test, which expects the compiler to stop at the second include: the menu
 // can reach the platform's public face, never its backend face.
 #include "platform/draw.h"
-#include "platform/backend/draw_target.h"
+#include "backend/draw_target.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/picture_files.h"
-#include "platform/core/text_layout.h"
+#include "core/picture_files.h"
+#include "core/text_layout.h"
 
 namespace fuzz {
 

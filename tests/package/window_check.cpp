@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/picture_data.h"
-#include "platform/core/text_layout.h"
+#include "backend/picture_data.h"
+#include "core/text_layout.h"
 #include "tests/support/process.h"
 #include "tests/support/xvfb.h"
 

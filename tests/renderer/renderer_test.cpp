@@ -12,10 +12,10 @@
 #include <new>
 #include <string>
 
-#include "platform/backend/picture_data.h"
-#include "platform/core/text_layout.h"
-#include "platform/sdl/renderer_start.h"
-#include "platform/sdl/sdl_draw_target.h"
+#include "backend/picture_data.h"
+#include "core/text_layout.h"
+#include "sdl/renderer_start.h"
+#include "sdl/sdl_draw_target.h"
 
 namespace platform {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "launcher/catalogue.h"
-#include "platform/core/picture_files.h"
+#include "core/picture_files.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/backend/font_data.h"
-#include "platform/core/picture_files.h"
+#include "backend/font_data.h"
+#include "core/picture_files.h"
 #include "png_encoder.h"
 
 namespace {

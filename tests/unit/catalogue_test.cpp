@@ -87,6 +87,9 @@ TEST_F(CatalogueTest, PreviewsAreCentreHandledAndOptional) {
   EXPECT_FLOAT_EQ(platform::HandleX(copied), platform::PictureWidth(copied) / 2.0f);
   EXPECT_FLOAT_EQ(platform::HandleY(copied), platform::PictureHeight(copied) / 2.0f);
   EXPECT_EQ(copied->flags, platform::kFiltered);
+  // Big screens show it from its twin of twice the size in menu/2x/.
+  EXPECT_EQ(previews[6], "menu/previews/penny.png");
+  EXPECT_EQ(copied->sharpPath, "menu/2x/previews/penny.png");
   EXPECT_FALSE(gameList[8]->preview) << "an undecodable preview is none";
   EXPECT_FALSE(gameList[0]->preview) << "a missing preview is none";
 

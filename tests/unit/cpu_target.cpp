@@ -2,7 +2,7 @@
 // inverse of its placement, so turned, scaled and fractional quads cover the
 // pixels whose centres they hold, as OpenGL's rasteriser decides.
 #include "cpu_target.h"
-#include "platform/core/text_layout.h"
+#include "core/text_layout.h"
 
 #include <algorithm>
 #include <cmath>

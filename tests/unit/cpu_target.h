@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/backend/draw_target.h"
-#include "platform/core/quad.h"
+#include "backend/draw_target.h"
+#include "rules/quad.h"
 
 namespace testing_menu {
 

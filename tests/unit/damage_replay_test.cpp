@@ -12,8 +12,8 @@
 
 #include "cpu_target.h"
 #include "menu_fixture.h"
-#include "platform/backend/frame_clock.h"
-#include "platform/core/scene.h"
+#include "backend/frame_clock.h"
+#include "core/scene.h"
 #include "platform/window.h"
 
 namespace testing_menu {

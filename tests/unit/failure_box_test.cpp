@@ -1,7 +1,7 @@
 // The program's own failure box: how a message is wrapped, and that the
 // picture holds every line and a button clear of the text.
-#include "platform/core/failure_box.h"
-#include "platform/core/text_layout.h"
+#include "core/failure_box.h"
+#include "core/text_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "launcher/catalogue.h"
 #include "menu_fixture.h"
-#include "platform/core/text_layout.h"
-#include "platform/core/utf8.h"
+#include "core/text_layout.h"
+#include "rules/utf8.h"
 
 namespace testing_menu {
 namespace {

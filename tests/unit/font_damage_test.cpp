@@ -14,7 +14,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/core/text_layout.h"
+#include "core/text_layout.h"
 #include "platform/font.h"
 #include "same_font.h"
 

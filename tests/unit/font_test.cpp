@@ -1,7 +1,8 @@
 // Image fonts: metrics of the shipped menu font, the atlas, the fallback
 // font, layout, loading bad files and prefetched fonts.
-#include "platform/core/text_layout.h"
+#include "core/text_layout.h"
 #include "platform/draw.h"
+#include "prefetch_wait.h"
 #include "same_font.h"
 
 #include <gtest/gtest.h>

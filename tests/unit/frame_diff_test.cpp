@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "platform/core/scene.h"
-#include "platform/core/frame_diff.h"
-#include "platform/core/picture_files.h"
-#include "platform/core/text_layout.h"
+#include "core/scene.h"
+#include "core/frame_diff.h"
+#include "core/picture_files.h"
+#include "core/text_layout.h"
 
 namespace testing_menu {
 namespace {

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "menu_fixture.h"
-#include "platform/backend/frame_clock.h"
-#include "platform/core/scene.h"
+#include "backend/frame_clock.h"
+#include "core/scene.h"
 
 namespace testing_menu {
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/core/picture_files.h"
-#include "platform/core/text_layout.h"
+#include "core/picture_files.h"
+#include "core/text_layout.h"
 #include "tests/fuzz/entry_points.h"
 
 namespace {

@@ -1,17 +1,16 @@
 // Gamepads merged into the key state: presses, releases and repeats of the pad
 // codes from several pads' buttons and sticks, the stick's dead zone, pads
 // pulled out while they hold something, and the new keys with their repeats.
-#include "platform/core/gamepad.h"
+#include "core/gamepad.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/backend/input_feed.h"
+#include "backend/input_feed.h"
+#include "backend/system_hooks.h"
 #include "window_double.h"
-#include "platform/backend/system_hooks.h"
-#include "platform/core/keymap.h"
 #include "platform/input.h"
 
 namespace {
@@ -189,36 +188,6 @@ TEST_F(GamepadTest, FocusChangeForgetsWhatThePadsHeld) {
   platform::OnPadButton(1, platform::kPadDown, false);
   platform::OnPadButton(1, platform::kPadDown, true);
   EXPECT_EQ(platform::KeyHits(platform::kPadDown), 1);
-}
-
-TEST(KeymapNavigation, NamedKeysAndControllerButtonsHaveCodes) {
-  struct Case {
-    int from;
-    int code;
-  };
-  const Case keys[] = {
-      {(1 << 30) | 82, platform::kKeyUp},    {(1 << 30) | 81, platform::kKeyDown},
-      {(1 << 30) | 80, platform::kKeyLeft},  {(1 << 30) | 79, platform::kKeyRight},
-      {(1 << 30) | 74, platform::kKeyHome},  {(1 << 30) | 77, platform::kKeyEnd},
-      {(1 << 30) | 88, platform::kKeyKeypadEnter},
-      {(1 << 30) | 58, 0},  // F1
-      {'\r', 0},            // a character key: KeyCodeFromKeysym's
-      {82, 0},
-  };
-  for (const Case& c : keys) EXPECT_EQ(platform::NavigationKeyFromKeysym(c.from), c.code) << c.from;
-  EXPECT_EQ(platform::KeyCodeFromKeysym('\b'), platform::kKeyBackspace);
-  EXPECT_EQ(platform::KeyCodeFromKeysym('\r'), platform::kKeyReturn);
-  EXPECT_EQ(platform::KeyCodeFromKeysym(' '), platform::kKeySpace);
-
-  const Case buttons[] = {
-      {0, platform::kPadA},      {1, platform::kPadB},        {2, 0},  // X
-      {3, platform::kPadY},      {4, platform::kPadBack},     {5, 0},  // guide
-      {6, 0},                    {11, platform::kPadUp},      {12, platform::kPadDown},
-      {13, platform::kPadLeft},  {14, platform::kPadRight},   {-1, 0},
-  };
-  for (const Case& c : buttons) {
-    EXPECT_EQ(platform::PadCodeFromControllerButton(c.from), c.code) << c.from;
-  }
 }
 
 TEST(InputStateRepeats, KeyRepeatsCountOnlyWhileHeldAndMouseMovesCount) {

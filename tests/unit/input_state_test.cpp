@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/backend/input_feed.h"
+#include "backend/input_feed.h"
 #include "window_double.h"
 #include "platform/input.h"
 

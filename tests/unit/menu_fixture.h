@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "launcher/menu.h"
-#include "platform/backend/draw_target.h"
-#include "platform/backend/font_data.h"
-#include "platform/backend/input_feed.h"
-#include "platform/backend/picture_data.h"
-#include "platform/backend/system_hooks.h"
+#include "backend/draw_target.h"
+#include "backend/font_data.h"
+#include "backend/input_feed.h"
+#include "backend/picture_data.h"
+#include "backend/system_hooks.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "window_double.h"

@@ -2,7 +2,7 @@
 // start, a share or help page with nothing to open it. The menu says why in
 // a box and on standard error, and stays as it was, the game still chosen.
 #include "menu_fixture.h"
-#include "platform/core/spawn.h"
+#include "core/spawn.h"
 
 namespace testing_menu {
 namespace {

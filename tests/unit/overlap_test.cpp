@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "platform/core/overlap.h"
-#include "platform/core/picture_files.h"
+#include "rules/overlap.h"
+#include "core/picture_files.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/picture_files.h"
+#include "core/picture_files.h"
 #include "png_encoder.h"
 
 namespace {

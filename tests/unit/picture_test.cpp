@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/picture_files.h"
-#include "platform/core/picture_prefetch.h"
+#include "core/picture_files.h"
+#include "prefetch_wait.h"
 #include "png_encoder.h"
 
 namespace {
@@ -283,8 +283,8 @@ TEST(CreatePictureTest, WritesOutsideThePictureAreIgnored) {
   EXPECT_EQ(picture->image.rgba, Bytes(3 * 2 * 4, 0));
 }
 
-// Menu pictures have twins of twice the size under menu/2x/, found from the
-// program folder (the current directory) when a scaled window first draws them.
+// A picture may have a twin of twice the size, named by its loader and read
+// from the current directory when a scaled window first draws it.
 class SharpPictureTest : public LoadPictureTest {
  protected:
   void SetUp() override {
@@ -314,15 +314,6 @@ class SharpPictureTest : public LoadPictureTest {
   fs::path previous_;
 };
 
-TEST(SharpPicturePath, OnlyMenuPicturesHaveTwins) {
-  EXPECT_EQ(SharpPicturePath("menu/button.png"), "menu/2x/button.png");
-  EXPECT_EQ(SharpPicturePath("menu/previews/rocket.png"), "menu/2x/previews/rocket.png");
-  EXPECT_EQ(SharpPicturePath("menu/2x/button.png"), "");
-  EXPECT_EQ(SharpPicturePath("games/rocket/icon.png"), "");
-  EXPECT_EQ(SharpPicturePath("/tmp/menu/button.png"), "");
-  EXPECT_EQ(SharpPicturePath(""), "");
-}
-
 TEST_F(SharpPictureTest, TakesOnlyATwinOfExactlyTwiceTheSize) {
   WriteSized("menu/good.png", 3, 5);
   WriteSized("menu/2x/good.png", 6, 10);
@@ -335,31 +326,42 @@ TEST_F(SharpPictureTest, TakesOnlyATwinOfExactlyTwiceTheSize) {
   WriteSized("menu/alone.png", 3, 5);
   WriteSized("menu/broken.png", 3, 5);
   std::ofstream("menu/2x/broken.png") << "not a picture";
+  WriteSized("menu/elsewhere.png", 3, 5);
+  WriteSized("menu/previews/elsewhere-2x.png", 6, 10);
   struct Case {
     const char* path;
+    const char* sharpPath;
     bool hasTwin;
   };
-  const Case cases[] = {{"menu/good.png", true},   {"menu/previews/deep.png", true},
-                        {"menu/wide.png", false},  {"menu/short.png", false},
-                        {"menu/alone.png", false}, {"menu/broken.png", false}};
+  const Case cases[] = {
+      {"menu/good.png", "menu/2x/good.png", true},
+      {"menu/previews/deep.png", "menu/2x/previews/deep.png", true},
+      {"menu/elsewhere.png", "menu/previews/elsewhere-2x.png", true},  // wherever it is named
+      {"menu/wide.png", "menu/2x/wide.png", false},
+      {"menu/short.png", "menu/2x/short.png", false},
+      {"menu/alone.png", "menu/2x/alone.png", false},
+      {"menu/broken.png", "menu/2x/broken.png", false},
+      {"menu/good.png", "", false},  // none named: the twin beside it is not guessed
+  };
   for (const Case& c : cases) {
-    const Picture picture = LoadPicture(c.path, kAutoPictureFlags);
-    ASSERT_NE(picture, nullptr) << c.path;
+    const Picture picture = LoadPicture(PictureFiles{c.path, c.sharpPath}, kAutoPictureFlags);
+    SCOPED_TRACE(std::string(c.path) + " with the twin \"" + c.sharpPath + "\"");
+    ASSERT_NE(picture, nullptr);
     const PictureData* sharp = SharpPicture(*picture);
-    EXPECT_EQ(sharp != nullptr, c.hasTwin) << c.path;
-    EXPECT_EQ(SharpPicture(*picture), sharp) << c.path << ": looked for once, then kept";
+    EXPECT_EQ(sharp != nullptr, c.hasTwin);
+    EXPECT_EQ(SharpPicture(*picture), sharp) << "looked for once, then kept";
     if (!sharp) continue;
     // Loaded with the picture's flags: the masked black pixel is transparent.
     EXPECT_EQ(sharp->flags, kAutoPictureFlags);
-    EXPECT_EQ(sharp->image.rgba[3], 0) << c.path;
-    EXPECT_EQ(sharp->image.rgba[7], 255) << c.path;
+    EXPECT_EQ(sharp->image.rgba[3], 0);
+    EXPECT_EQ(sharp->image.rgba[7], 255);
   }
 }
 
 TEST_F(SharpPictureTest, PixelsWrittenAfterLoadingDropTheTwin) {
   WriteSized("menu/good.png", 3, 5);
   WriteSized("menu/2x/good.png", 6, 10);
-  const Picture picture = LoadPicture("menu/good.png", 0);
+  const Picture picture = LoadPicture(PictureFiles{"menu/good.png", "menu/2x/good.png"}, 0);
   ASSERT_NE(SharpPicture(*picture), nullptr);
   LockPicture(picture, 0);
   WritePixel(picture, 0, 0, 0xFFFFFFFF);

@@ -2,7 +2,7 @@
 // or hostile files, and the black-is-transparent mask.
 #include <gtest/gtest.h>
 
-#include "platform/core/picture_files.h"
+#include "core/picture_files.h"
 #include "png_encoder.h"
 
 namespace {

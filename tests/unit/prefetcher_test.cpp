@@ -1,6 +1,6 @@
 // The worker behind the picture and font prefetches: what a throw there
 // leaves behind. Its loads are tested with pictures and fonts.
-#include "platform/core/prefetcher.h"
+#include "prefetch_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@ TEST(Prefetcher, AThrowOnTheWorkerLeavesThatKeyWithoutAResult) {
   Prefetcher<int, std::optional<int>> prefetch(SquareOfPositive);
   const int keys[] = {2, -1, 3};
   prefetch.Queue(keys);
-  prefetch.WaitUntilIdle();
+  PrefetcherProbe::WaitUntilIdle(prefetch);
   EXPECT_EQ(prefetch.Take(-1), std::nullopt);
   EXPECT_EQ(prefetch.Take(2), 4);
   EXPECT_EQ(prefetch.Take(3), 9);
   EXPECT_EQ(prefetch.Take(3), std::nullopt) << "results are taken once";
   const int more[] = {5};
   prefetch.Queue(more);
-  prefetch.WaitUntilIdle();
+  PrefetcherProbe::WaitUntilIdle(prefetch);
   EXPECT_EQ(prefetch.Take(5), 25);
 }
 

@@ -1,7 +1,7 @@
 // Reading whole files, the one way pictures and fonts are read: what counts
 // as a file, the size cap, and that a FIFO or a failed read leaves nothing
 // blocked or open behind.
-#include "platform/core/read_file.h"
+#include "core/read_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

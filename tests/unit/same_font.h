@@ -6,7 +6,7 @@
 
 #include <tuple>
 
-#include "platform/backend/font_data.h"
+#include "backend/font_data.h"
 
 namespace platform {
 

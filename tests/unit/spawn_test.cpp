@@ -1,8 +1,8 @@
 // Starting a real process: a shell script made by the test reports what it
 // was given and what it inherited; and every way a start can fail, each
 // named for what is wrong.
-#include "platform/core/posix/path_search.h"
-#include "platform/core/spawn.h"
+#include "core/posix/path_search.h"
+#include "core/spawn.h"
 
 #include <cerrno>
 

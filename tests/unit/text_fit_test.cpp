@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "platform/core/text_layout.h"
+#include "core/text_layout.h"
 
 namespace testing_menu {
 namespace {

@@ -1,8 +1,8 @@
 // The window's layer as the unit tests stand it in (window_double.h).
 #include "window_double.h"
 
-#include "platform/backend/frame_clock.h"
-#include "platform/backend/input_feed.h"
+#include "backend/frame_clock.h"
+#include "backend/input_feed.h"
 
 namespace testing_platform {
 

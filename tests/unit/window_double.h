@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/backend/draw_target.h"
+#include "backend/draw_target.h"
 
 namespace testing_platform {
 

@@ -1,5 +1,5 @@
 // The PATH walk of path_search.h.
-#include "platform/core/posix/path_search.h"
+#include "core/posix/path_search.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // never reaches a game started meanwhile, and non-blocking, so a FIFO cannot
 // hang the open (reads of a regular file ignore the flag); then fstat on the
 // open file decides, which leaves no gap between checking and reading.
-#include "platform/core/read_file.h"
+#include "core/read_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Starting a game as an independent process with posix_spawn. No shell and
 // no PATH search: argv[0], made absolute, is the file that runs, and the
 // child enters its folder itself, so the menu's own folder never changes.
-#include "platform/core/spawn.h"
+#include "core/spawn.h"
 
 #include <signal.h>
 #include <spawn.h>

@@ -1,7 +1,7 @@
 // The process, folders and clock on POSIX systems: /proc/self/exe for the
 // program's folder, CLOCK_MONOTONIC for the clock and its absolute sleeps.
-#include "platform/core/system_host.h"
-#include "platform/core/posix/path_search.h"
+#include "core/system_host.h"
+#include "core/posix/path_search.h"
 
 #include <langinfo.h>
 #include <pthread.h>

@@ -2,7 +2,7 @@
 // binary mode (text mode would turn the bytes of a PNG into something else)
 // and not inherited by a game started meanwhile; then the open file's own
 // status decides, which leaves no gap between checking and reading.
-#include "platform/core/read_file.h"
+#include "core/read_file.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/core/win32/wide_text.h"
+#include "core/win32/wide_text.h"
 
 namespace platform {
 namespace {

@@ -2,11 +2,11 @@
 // both as the file to run and, quoted, as the command line, its folder's
 // full path as the working directory; no search of PATH, no shell. The
 // menu's own current directory never changes.
-#include "platform/core/spawn.h"
+#include "core/spawn.h"
 
 #include <windows.h>
 
-#include "platform/core/win32/wide_text.h"
+#include "core/win32/wide_text.h"
 
 namespace platform {
 namespace {

@@ -4,15 +4,15 @@
 // the program runs, so that a sleep until the next frame wakes on time. The
 // menu holds a named mutex while it runs, by which the installer and the
 // uninstaller know not to touch its files.
-#include "platform/core/system_host.h"
+#include "core/system_host.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <cstdlib>
 
-#include "platform/core/folder_form.h"
-#include "platform/core/win32/wide_text.h"
+#include "rules/folder_form.h"
+#include "core/win32/wide_text.h"
 
 namespace platform {
 namespace {

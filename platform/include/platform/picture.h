@@ -49,6 +49,17 @@ Picture LoadPicture(const std::string& path, int flags);
 // ...". Empty when the picture loaded.
 Picture LoadPicture(const std::string& path, int flags, std::string* why);
 
+// A picture's file, and the file of the same picture drawn at twice its
+// width and height (paths from the current directory; empty for none).
+struct PictureFiles {
+  std::string path;
+  std::string sharpPath;
+};
+// Loads files.path as above. A window drawn above 1x shows the picture from
+// files.sharpPath, read when first drawn so; without it, or when it is
+// missing, broken or not exactly twice the size, from the picture smoothed.
+Picture LoadPicture(const PictureFiles& files, int flags, std::string* why = nullptr);
+
 // Starts reading and decoding these PNG files, in order, on one worker
 // thread, so that the work overlaps what needs nothing from them (opening the
 // window). A later LoadPicture of the same path takes the decoded pixels,

@@ -11,6 +11,10 @@ namespace platform {
 // The window's caption (UTF-8), taken when the window opens; later changes
 // do not reach it. Empty until set.
 void SetAppTitle(const std::string& title);
+// The PNG file (a path from the current directory) the window's icon is
+// read from when the window opens. Empty until set; without one, or when it
+// cannot be read, the desktop's default icon shows.
+void SetAppIcon(const std::string& path);
 
 // Opens the window once: width x height drawing-area pixels, centred on the
 // desktop, not resizable (depth 0 is a window on the desktop, the only kind;

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/sdl/desktop.h"
+#include "sdl/desktop.h"
 
 namespace platform {
 
@@ -38,6 +38,11 @@ bool WindowSizeInPixels(SDL_Window* window, int& width, int& height) {
 
 // The window system makes a window fullscreen itself; no manager is asked.
 bool CanToggleFullscreen(SDL_Window* /*window*/) { return true; }
+
+void SettleNewRenderer(SDL_Window* /*window*/, const std::function<void()>& presentBlackAndWait) {
+  presentBlackAndWait();
+  SDL_PumpEvents();
+}
 
 void PassOverResizeRaces(SDL_Window* /*window*/) {}
 

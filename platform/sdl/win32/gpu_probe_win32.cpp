@@ -5,8 +5,8 @@
 #include <windows.h>
 #include <d3d9.h>
 
-#include "platform/core/renderer_choice.h"
-#include "platform/sdl/gpu_probe.h"
+#include "sdl/renderer_choice.h"
+#include "sdl/gpu_probe.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Windows: SDL makes a surface (a GDI section) for every window, in the
 // screen's layout, so the system never has to stand in for it.
-#include "platform/sdl/window_pixels.h"
+#include "sdl/window_pixels.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl/test_switches.h"
+#include "sdl/test_switches.h"
 
 namespace {
 

@@ -28,16 +28,17 @@ struct WindowsBackEnd {
 void PrintTo(const WindowsBackEnd& c, std::ostream* out) { *out << c.drawsWith; }
 
 // Direct3D 9 is the default under Wine: its adapter does not say it is a
-// CPU rasteriser. Direct3D 11 is not among them: Wine 8 cannot show it at
-// start-up. As Windows 7 (Wine's default) SDL's Direct3D 11 renderer takes
-// the older swap chain (DXGI_SWAP_EFFECT_DISCARD), and Wine turns a shown
-// window black some 20 ms after its first present, with no event, until the
-// next present; a bare SDL program that presents once does the same. As
-// Windows 10, SDL cannot make the renderer (Wine's
-// IDXGISwapChain1::SetRotation is a stub), and the menu draws with Direct3D
-// 9. Every screen after start-up equals the Linux one.
+// CPU rasteriser. Direct3D 11 is asked for by name. Wine's Direct3D 11 sets
+// up its OpenGL child window at the window's first present and, when the
+// window thread next reads its messages, copies the window's GDI surface
+// (black) over it: a first frame presented after the window was shown (and
+// its messages read) goes black some 20 ms later, with no event, until the
+// next present. The menu presents once before the window shows, so its first
+// screen is checked here as any other. (As Windows 10, SDL cannot make the
+// renderer: Wine's IDXGISwapChain1::SetRotation is a stub.)
 const WindowsBackEnd kBackEnds[] = {
     {"", "direct3d", 0},
+    {"direct3d11", "direct3d11", 0},
     {"opengl", "opengl", 0},
     {"software", "software", kSoftwarePathBound},
 };

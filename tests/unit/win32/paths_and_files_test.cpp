@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/read_file.h"
-#include "platform/core/system_host.h"
+#include "core/read_file.h"
+#include "core/system_host.h"
 
 namespace {
 

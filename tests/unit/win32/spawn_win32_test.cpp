@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/spawn.h"
+#include "core/spawn.h"
 
 namespace {
 

@@ -1,0 +1,188 @@
+// The desktop scale, the fitted frame, pointer mapping and damage rectangles
+// in frame pixels.
+#include "rules/screen_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using platform::FitFrame;
+using platform::FrameGeometry;
+using platform::PixelRect;
+
+constexpr int kAreaWidth = 800;
+constexpr int kAreaHeight = 600;
+
+// As the desktop's toolkits read it (strtod): sign and trailing text taken.
+TEST(ParseDpi, ReadsTheLeadingNumberAsStrtodDoes) {
+  struct Case {
+    const char* text;
+    std::optional<double> dpi;
+  };
+  const Case cases[] = {
+      {"96", 96},           {"192", 192},          {"144.5", 144.5},
+      {" 288 ", 288},       {"\t192\n", 192},      {"+192", 192},
+      {"192abc", 192},      {"192dpi", 192},       {"192.5.1", 192.5},
+      {"2e2", 200},         {"1e9", 1e9},          {"", std::nullopt},
+      {"abc", std::nullopt}, {"+", std::nullopt},   {"+-192", std::nullopt},
+      {"-192", std::nullopt}, {"0", std::nullopt},  {"nan", std::nullopt},
+      {"inf", std::nullopt}, {"1e999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ParseDpi(c.text), c.dpi) << '"' << c.text << '"';
+}
+
+TEST(ScaleForDpi, TakesTheLargestWholeScaleThatFits) {
+  struct Case {
+    std::optional<double> dpi;
+    int usableWidth, usableHeight;
+    int scale;
+  };
+  const Case cases[] = {
+      {std::nullopt, 3840, 2160, 1},
+      {96, 3840, 2160, 1},
+      {143.9, 3840, 2160, 1},
+      {191.9, 3840, 2160, 1},   // floor gives 1 below 2x
+      {50, 3840, 2160, 1},      // below 1x: still 1x, never 0
+      {192, 3840, 2160, 2},
+      {287, 3840, 2160, 2},
+      {288, 3840, 2160, 3},     // 2400 x 1800 fits 3840 x 2160
+      {384, 3840, 2160, 3},     // 4x would be 3200 x 2400: too tall
+      {192, 1600, 1200, 2},     // exactly the usable area
+      {192, 1600, 1199, 1},     // a panel takes one row: back to 1x
+      {192, 1920, 1040, 1},
+      {1e9, 3840, 2160, 3},
+      {192, 0, 0, 1},           // no usable bounds known: 1x, never 0
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ScaleForDpi(c.dpi, c.usableWidth, c.usableHeight, kAreaWidth,
+                                    kAreaHeight),
+              c.scale)
+        << "dpi " << c.dpi.value_or(-1) << " on " << c.usableWidth << " x " << c.usableHeight;
+  }
+}
+
+// A window counts with what the window manager adds around it; one too
+// large even at 1x shrinks to the area's shape and is placed on the screen.
+TEST(PlanWindow, FitsTheWindowWithItsBordersIntoTheUsableArea) {
+  using platform::ScreenRect;
+  using platform::WindowBorders;
+  using platform::WindowPlan;
+  struct Case {
+    const char* name;
+    std::optional<double> dpi;
+    ScreenRect usable;
+    WindowBorders borders;
+    WindowPlan plan;
+  };
+  const WindowBorders none{};
+  const WindowBorders titled{20, 1, 5, 1};  // a title bar and thin edges
+  const Case cases[] = {
+      {"ordinary screen", std::nullopt, {0, 0, 1024, 768}, titled, {1, 800, 600}},
+      {"2x with room", 192, {0, 0, 3840, 2160}, titled, {2, 1600, 1200}},
+      {"2x exactly, no borders", 192, {0, 0, 1600, 1200}, none, {2, 1600, 1200}},
+      {"2x under a title bar: 1x", 192, {0, 0, 1920, 1200}, {44, 0, 0, 0}, {1, 800, 600}},
+      {"2x beside thin edges: 1x", 192, {0, 0, 1601, 1300}, titled, {1, 800, 600}},
+      {"1x exactly with borders", std::nullopt, {0, 0, 802, 625}, titled, {1, 800, 600}},
+      {"640 x 480, no manager", std::nullopt, {0, 0, 640, 480}, none,
+       {1, 640, 480, true, 0, 0}},
+      {"640 x 480 with a title bar", std::nullopt, {0, 0, 640, 480}, titled,
+       {1, 607, 455, true, 16, 20}},
+      {"a panel at the top", std::nullopt, {0, 30, 640, 450}, none,
+       {1, 600, 450, true, 20, 30}},
+      {"a small second monitor", 192, {1920, 0, 640, 480}, none,
+       {1, 640, 480, true, 1920, 0}},
+      {"no usable area known", 192, {0, 0, 0, 0}, titled, {1, 800, 600}},
+  };
+  for (const Case& c : cases) {
+    const WindowPlan plan =
+        platform::PlanWindow(c.dpi, c.usable, c.borders, kAreaWidth, kAreaHeight);
+    EXPECT_EQ(plan, c.plan) << c.name << ": " << plan.scale << "x " << plan.width << " x "
+                            << plan.height << (plan.placed ? " placed at " : " unplaced ")
+                            << plan.x << ", " << plan.y;
+  }
+}
+
+TEST(FitFrame, FillsWholeScalesAndCentresWithBarsOtherwise) {
+  struct Case {
+    int windowWidth, windowHeight;
+    FrameGeometry frame;
+  };
+  const Case cases[] = {
+      {800, 600, {800, 600, 0, 0, 800, 600}},
+      {1600, 1200, {1600, 1200, 0, 0, 1600, 1200}},
+      {3840, 2160, {3840, 2160, 480, 0, 2880, 2160}},   // s = 3.6
+      {1920, 1080, {1920, 1080, 240, 0, 1440, 1080}},   // s = 1.8
+      {1366, 768, {1366, 768, 171, 0, 1024, 768}},      // s = 1.28: (1366 - 1024) / 2
+      {1280, 1024, {1280, 1024, 0, 32, 1280, 960}},     // s = 1.6, bars above and below
+      {1025, 768, {1025, 768, 0, 0, 1024, 768}},        // odd spare column: offset rounds down
+      {1000, 1000, {1000, 1000, 0, 125, 1000, 750}},
+  };
+  for (const Case& c : cases) {
+    const FrameGeometry frame = FitFrame(c.windowWidth, c.windowHeight, kAreaWidth, kAreaHeight);
+    EXPECT_EQ(frame, c.frame) << c.windowWidth << " x " << c.windowHeight << ": frame at "
+                              << frame.x << ", " << frame.y << " size " << frame.width << " x "
+                              << frame.height;
+    EXPECT_EQ(frame.FillsWindow(), c.frame.x == 0 && c.frame.y == 0 &&
+                                       c.frame.width == c.windowWidth &&
+                                       c.frame.height == c.windowHeight);
+  }
+}
+
+TEST(FitFrame, StaysWithinWhatTheGpuCanDrawInto) {
+  // An 8K screen on a GPU whose textures end at 4096 pixels a side.
+  EXPECT_EQ(FitFrame(7680, 4320, kAreaWidth, kAreaHeight, 4096),
+            (FrameGeometry{7680, 4320, 1792, 624, 4096, 3072}));
+  EXPECT_EQ(FitFrame(1600, 1200, kAreaWidth, kAreaHeight, 4096),
+            (FrameGeometry{1600, 1200, 0, 0, 1600, 1200}));
+}
+
+TEST(AreaFromWindow, MapsWindowPixelsBackAndBarsOutside) {
+  struct Case {
+    int window, offset, frame, area;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, 0, 800, 800, 0},      {799, 0, 800, 800, 799},  // 1x is the identity
+      {-5, 0, 800, 800, -5},    {805, 0, 800, 800, 805},  // a held button's pointer outside
+      {0, 0, 1600, 800, 0},     {1, 0, 1600, 800, 0},     // a 2x2 block per drawing pixel
+      {2, 0, 1600, 800, 1},     {1599, 0, 1600, 800, 799},
+      {-1, 0, 1600, 800, -1},   {1600, 0, 1600, 800, 800},
+      {479, 480, 2880, 800, -1},  // the left bar at s = 3.6
+      {480, 480, 2880, 800, 0},   {483, 480, 2880, 800, 0},  {484, 480, 2880, 800, 1},
+      {3359, 480, 2880, 800, 799},  {3360, 480, 2880, 800, 800},  // the right bar
+      {2159, 0, 2160, 600, 599},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::AreaFromWindow(c.window, c.offset, c.frame, c.area), c.expected)
+        << "window pixel " << c.window << ", frame at " << c.offset << " size " << c.frame;
+  }
+}
+
+TEST(FramePixelsOf, RoundsOutwardAndStaysInTheFrame) {
+  const FrameGeometry at1x = FitFrame(800, 600, kAreaWidth, kAreaHeight);
+  const FrameGeometry at2x = FitFrame(1600, 1200, kAreaWidth, kAreaHeight);
+  const FrameGeometry at36 = FitFrame(3840, 2160, kAreaWidth, kAreaHeight);  // 2880 x 2160
+  struct Case {
+    PixelRect area;
+    const FrameGeometry& frame;
+    PixelRect pixels;
+  };
+  const Case cases[] = {
+      {{10, 20, 30, 40}, at1x, {10, 20, 30, 40}},
+      {{0, 0, 800, 600}, at1x, {0, 0, 800, 600}},
+      {{10, 20, 30, 40}, at2x, {20, 40, 60, 80}},
+      {{0, 0, 800, 600}, at2x, {0, 0, 1600, 1200}},
+      {{1, 1, 2, 2}, at36, {3, 3, 8, 8}},  // 3.6 .. 7.2 rounded outward
+      {{0, 0, 800, 600}, at36, {0, 0, 2880, 2160}},
+      {{799, 599, 800, 600}, at36, {2876, 2156, 2880, 2160}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::FramePixelsOf(c.area, c.frame, kAreaWidth, kAreaHeight), c.pixels)
+        << c.area.x0 << "," << c.area.y0 << " .. " << c.area.x1 << "," << c.area.y1
+        << " on a " << c.frame.width << " x " << c.frame.height << " frame";
+  }
+}
+
+}  // namespace
