@@ -13,7 +13,7 @@
 ; There is only ever one installation, the one the uninstall key names: a
 ; reinstall goes to its folder, and an install elsewhere first removes it
 ; with its own uninstaller. Nothing is written or removed while the menu
-; runs. The exit codes an administrator sees besides NSIS's own (0 done,
+; or any program of the installation runs, or any of its files is in use. The exit codes an administrator sees besides NSIS's own (0 done,
 ; 1 cancelled, 2 aborted) are the EXIT_ values below.
 
 Unicode true
@@ -37,7 +37,7 @@ AllowSkipFiles off
 !define SHORTCUT "${PRODUCT}.lnk"
 ; The menu holds this mutex while it runs (platform/core/win32/system_host.cpp).
 !define RUNNING_MUTEX "Global\PocketPastimesMenuRunning"
-!define EXIT_MENU_RUNNING 3       ; nothing was changed
+!define EXIT_MENU_RUNNING 3       ; the menu or a game runs: nothing was changed
 !define EXIT_FOLDER_UNUSABLE 4    ; nothing was written
 !define EXIT_EARLIER_REMAINS 5    ; the earlier installation's uninstaller failed
 !define EXIT_REBOOT_TO_FINISH 6   ; uninstalled; files in use go at the next start
@@ -58,6 +58,17 @@ VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 Var createdFolders  ; how many folders, the install folder and up, this install made
+Var earlierFolder   ; the folder of the installation the uninstall key names, if any
+; What is in use, for the message: the names so far but the last, the last,
+; how many, and whether all are programs (else some are files).
+Var inUseList
+Var inUseLast
+Var inUseCount
+Var inUsePrograms
+Var menuRunning
+Var checkFolder     ; CheckFile's file $checkPath is below this folder
+Var checkPath
+Var checkName
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -110,22 +121,100 @@ Function ${prefix}MenuRunning
   ${EndIf}
 FunctionEnd
 
-; Returns once the menu is not running. With pages it asks to close it; a
-; Cancel, or any silent run, ends here with nothing changed.
-Function ${prefix}WaitForMenuToClose
+; Notes a name in what is in use.
+Function ${prefix}AddInUse
+  Exch $0
+  ${If} $inUseCount > 0
+    ${If} $inUseList == ""
+      StrCpy $inUseList $inUseLast
+    ${Else}
+      StrCpy $inUseList "$inUseList, $inUseLast"
+    ${EndIf}
+  ${EndIf}
+  StrCpy $inUseLast $0
+  IntOp $inUseCount $inUseCount + 1
+  Pop $0
+FunctionEnd
+
+; Notes the file $checkPath (below $checkFolder) when it is in use: when
+; another process keeps it from being written or removed, as a program that
+; runs does with its own file. Keeps every register (Locate's callback).
+Function ${prefix}CheckFile
+  Push $0
+  Push $1
+  ; GENERIC_WRITE | DELETE, sharing all, OPEN_EXISTING: a file that opens so
+  ; can be replaced and removed now.
+  System::Call 'kernel32::CreateFileW(w "$checkPath", i 0x40010000, i 7, p 0, i 3, i 0x80, p 0) p .r0 ?e'
+  Pop $1
+  ${If} $0 P<> -1
+    System::Call 'kernel32::CloseHandle(p r0)'
+  ${ElseIf} $1 = 32    ; ERROR_SHARING_VIOLATION
+  ${OrIf} $1 = 33      ; ERROR_LOCK_VIOLATION
+    StrLen $0 $checkFolder
+    IntOp $0 $0 + 1
+    StrCpy $0 $checkPath "" $0
+    StrCpy $checkName ""
+    !include "${LISTS}/program_names.nsh"
+    ${If} $checkName == ""
+      StrCpy $inUsePrograms 0
+      Push $checkPath
+      Call ${prefix}AddInUse
+    ${ElseIf} $checkName != "${PRODUCT}"
+    ${OrIf} $menuRunning = 0
+      Push $checkName
+      Call ${prefix}AddInUse
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Returns once neither the menu nor any program of the installation runs and
+; none of its files is in use (CheckInstallation looks at the files). With
+; pages it names them and asks to close them; a Cancel, or any silent run,
+; ends here with nothing changed.
+Function ${prefix}WaitForProgramsToClose
   ${Do}
+    StrCpy $inUseList ""
+    StrCpy $inUseLast ""
+    StrCpy $inUseCount 0
+    StrCpy $inUsePrograms 1
     Call ${prefix}MenuRunning
-    ${If} $0 = 0
+    StrCpy $menuRunning $0
+    ${If} $menuRunning = 1
+      Push "${PRODUCT}"
+      Call ${prefix}AddInUse
+    ${EndIf}
+    Call ${prefix}CheckInstallation
+    ${If} $inUseCount = 0
       Return
     ${EndIf}
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "${PRODUCT} is running; close it and press Retry." /SD IDCANCEL IDRETRY retry
-    DetailPrint "${PRODUCT} is running: nothing was changed."
+    ${If} $inUseCount = 1
+      StrCpy $0 $inUseLast
+      StrCpy $1 "is"
+      StrCpy $2 "it"
+    ${Else}
+      StrCpy $0 "$inUseList and $inUseLast"
+      StrCpy $1 "are"
+      StrCpy $2 "them"
+    ${EndIf}
+    ${If} $inUsePrograms = 1
+      StrCpy $0 "$0 $1 running"
+    ${Else}
+      StrCpy $0 "$0 $1 in use"
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$0; close $2 and press Retry." /SD IDCANCEL IDRETRY retry
+    DetailPrint "$0: nothing was changed."
     SetErrorLevel ${EXIT_MENU_RUNNING}
     Quit
     retry:
   ${Loop}
 FunctionEnd
+!macroend
+!macro PROGRAM_NAME relative name
+  ${If} $0 == "${relative}"
+    StrCpy $checkName "${name}"
+  ${EndIf}
 !macroend
 !insertmacro SHARED_FUNCTIONS "" "$(^SetupCaption)"
 !insertmacro SHARED_FUNCTIONS "un." "$(^UninstallCaption)"
@@ -210,7 +299,7 @@ FunctionEnd
 ; an upgrade then leaves only the new version's files, and an install into
 ; another folder leaves no copy behind. Sets createdFolders.
 Function RemoveEarlierInstallation
-  ReadRegStr $5 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $5 $earlierFolder
   ClearErrors
   ReadRegDWORD $6 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
   ${If} ${Errors}
@@ -223,6 +312,13 @@ Function RemoveEarlierInstallation
     CopyFiles /SILENT "$5\uninstall.exe" "$PLUGINSDIR\earlier-uninstall.exe"
     ClearErrors
     ExecWait '"$PLUGINSDIR\earlier-uninstall.exe" /S _?=$5' $7
+    ; Something of it started after this installer looked: it changed nothing.
+    ${IfNot} ${Errors}
+    ${AndIf} $7 = ${EXIT_MENU_RUNNING}
+      MessageBox MB_OK|MB_ICONSTOP "A program of the installation in $5 is running; close it and run the setup again." /SD IDOK
+      SetErrorLevel ${EXIT_MENU_RUNNING}
+      Quit
+    ${EndIf}
     ${If} ${Errors}
     ${OrIf} $7 <> 0
       MessageBox MB_OK|MB_ICONSTOP "The installation in $5 could not be removed (its uninstaller ended with $7)." /SD IDOK
@@ -241,11 +337,27 @@ Function RemoveEarlierInstallation
   ${EndIf}
 FunctionEnd
 
+; Every file in the earlier installation's folder, whichever version wrote
+; it: what its uninstaller would remove, and a player's file a game has open.
+Function CheckInstallation
+  ${If} $earlierFolder != ""
+  ${AndIf} ${FileExists} "$earlierFolder\*.*"
+    StrCpy $checkFolder $earlierFolder
+    ${Locate} $earlierFolder "/L=F" LocatedFile
+  ${EndIf}
+FunctionEnd
+
+Function LocatedFile
+  StrCpy $checkPath $R9
+  Call CheckFile
+  Push ""  ; go on
+FunctionEnd
+
 ; ---- Installing -----------------------------------------------------------------
 
 Section "${PRODUCT}" SectionProgram
   SectionIn RO
-  Call WaitForMenuToClose
+  Call WaitForProgramsToClose
   Call RemoveEarlierInstallation
   !include "${LISTS}/install.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -278,13 +390,14 @@ SectionEnd
 Function .onInit
   SetRegView 64
   SetShellVarContext all
+  ReadRegStr $earlierFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
   Call FolderAskedFor
   ${If} $0 != ""
     StrCpy $INSTDIR $0
   ${EndIf}
   ${If} ${Silent}
     ; Before the folder's check, which writes (and removes) a probe folder.
-    Call WaitForMenuToClose
+    Call WaitForProgramsToClose
     Call FolderProblem
     ${If} $0 != ""
       SetErrorLevel ${EXIT_FOLDER_UNUSABLE}
@@ -306,18 +419,69 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
-; A file or folder still in use is left for the next start, and the exit
-; code says so.
-!macro REMOVE_FOLDER path
-  ${If} ${RebootFlag}
-    RMDir /REBOOTOK "${path}"
+; The uninstaller's own files, as it would remove them.
+!macro CHECK_FILE path
+  StrCpy $checkPath "${path}"
+  Call un.CheckFile
+!macroend
+
+Function un.CheckInstallation
+  StrCpy $checkFolder $INSTDIR
+  !include "${LISTS}/in_use.nsh"
+FunctionEnd
+
+; A folder is removed once it is empty. One that cannot go while empty is in
+; use (a program's current folder): it is left for the next start, as are
+; the folders above it once any is, and the exit code says so. A folder
+; that keeps a player's file stays, with the error flag set.
+Function un.RemoveFolder
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  ClearErrors
+  ${IfNot} ${FileExists} "$0\*.*"
+    SetErrors
   ${Else}
-    RMDir "${path}"
+    RMDir $0
   ${EndIf}
+  ${If} ${Errors}
+  ${AndIf} ${FileExists} "$0\*.*"
+    StrCpy $2 1
+    ${IfNot} ${RebootFlag}
+      ; Empty but for . and ..?
+      ClearErrors
+      FindFirst $1 $3 "$0\*"
+      ${DoUntil} ${Errors}
+        ${If} $3 != "."
+        ${AndIf} $3 != ".."
+          StrCpy $2 0
+          ${Break}
+        ${EndIf}
+        FindNext $1 $3
+      ${Loop}
+      FindClose $1
+    ${EndIf}
+    ClearErrors
+    ${If} $2 = 1
+      RMDir /REBOOTOK $0
+    ${Else}
+      SetErrors
+    ${EndIf}
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+!macro REMOVE_FOLDER path
+  Push "${path}"
+  Call un.RemoveFolder
 !macroend
 
 Section "Uninstall"
-  Call un.WaitForMenuToClose
+  Call un.WaitForProgramsToClose
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "DesktopShortcut"
   ${If} $0 = 1
     Delete "$DESKTOP\${SHORTCUT}"

@@ -297,6 +297,8 @@ echo "not a folder" >"$drive_c/a-file"
 ln -s /proc "$WINEPREFIX/dosdevices/r:"
 
 status=0
+game_pid=""
+stand_in_pid=""
 setup() { status=0; wine "$installer" "$@" >"$work/setup.log" 2>&1 || status=$?; }
 setup_older() { status=0; wine "$older_installer" /S >"$work/setup.log" 2>&1 || status=$?; }
 
@@ -345,7 +347,28 @@ end_menu() {
 }
 start_game() {
   wine "$program_dir/games/viking/viking.exe" >"$work/game.log" 2>&1 &
+  game_pid=$!
   wait_for_window '("viking.exe"'
+}
+# Ended as Task Manager would; Wine's taskkill finds no such program (and
+# fails) only once its server has let go of it, and with it of its file.
+end_program() { # image name, pid of its wine
+  tries=0
+  while wine taskkill /F /IM "$1" >"$work/taskkill.log" 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || { fail "$1 does not end"; break; }
+  done
+  wait "$2" 2>/dev/null || true
+}
+end_game() { end_program viking.exe "$game_pid"; }
+# A program from elsewhere working in a folder of the installation, as a
+# command prompt opened there would: the folder cannot go while it runs.
+start_in_folder() { # folder below the program folder
+  mkdir -p "$drive_c/stand-in"
+  cp "$program_dir/games/viking/viking.exe" "$drive_c/stand-in/stand-in.exe"
+  (cd "$program_dir/$1" && exec wine 'C:\stand-in\stand-in.exe' >"$work/stand-in.log" 2>&1) &
+  stand_in_pid=$!
+  wait_for_window '("stand-in.exe"'
 }
 
 # What an install or an uninstall could have touched: the drive beside
@@ -375,15 +398,16 @@ only_new_files_in() { # host folder, Windows folder
   done
 }
 
-# Removed but for files in use, which are scheduled for the next start
+# Removed but for what is in use, which is scheduled for the next start
 # (Wine's wineboot performs it); the player's file and its folders stay.
-scheduled_then_gone() {
+scheduled_then_gone() { # what is in use, below the program folder
   ! key_present || { echo "the uninstall key is still there" >&2; return 1; }
   wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
     >"$work/pending.txt" 2>&1
-  grep -qF 'Pocket Pastimes\games\viking\viking.exe' "$work/pending.txt" ||
-    { echo "viking.exe is not scheduled for removal" >&2; return 1; }
+  grep -qF "Pocket Pastimes\\$1" "$work/pending.txt" ||
+    { echo "$1 is not scheduled for removal" >&2; return 1; }
   wineserver -k && wineboot >"$work/restart.log" 2>&1 && wineserver -w && wineserver -p
+  wait "$stand_in_pid" 2>/dev/null || true
   left=$(cd "$program_dir" && find . | sort | tr '\n' ' ')
   [ "$left" = ". ./games ./games/viking ./games/viking/scores.txt " ] ||
     { echo "after the next start, the program folder holds $left" >&2; return 1; }
@@ -409,9 +433,11 @@ while IFS='|' read -r scenario prepare run expected check; do
   eval "$check" || fail "$scenario"
 done <<'EOF'
 upgrade while the older menu runs|setup_older; echo "high score" >"$program_dir/games/viking/scores.txt"; start_menu|setup /S|3|unchanged
-upgrade once the menu has ended|end_menu|setup /S|0|only_new_files_in "$program_dir" "$windows_program_dir"
+upgrade while an older game runs|end_menu; start_game|setup /S|3|unchanged
+upgrade once the game has ended|end_game|setup /S|0|only_new_files_in "$program_dir" "$windows_program_dir"
 uninstall while the menu runs|start_menu|uninstall_for_code|3|unchanged
-uninstall while a game runs|end_menu; start_game|uninstall_for_code|6|scheduled_then_gone
+uninstall while a game runs|end_menu; start_game|uninstall_for_code|3|unchanged
+uninstall while a folder of it is in use|end_game; start_in_folder games/rocket|uninstall_for_code|6|scheduled_then_gone 'games\rocket'
 /D= on a drive that does not exist|:|setup /S '/D=Q:\Pocket'|4|unchanged
 /D= through a file|:|setup /S '/D=C:\a-file\Pocket'|4|unchanged
 /D= not a full path|:|setup /S /D=Pocket|4|unchanged
