@@ -6,9 +6,10 @@
 ; uninstall.nsh in LISTS).
 ;
 ; Silent: setup.exe /S installs without the desktop shortcut, /S /DESKTOP
-; with it; /D=<folder> (last) chooses the folder. uninstall.exe /S removes
-; every file, shortcut and registry value the installer made, and of the
-; folders only those the installer made, once they are empty.
+; with it; /D=<folder> (last) chooses the folder. The uninstall key's
+; QuietUninstallString, uninstall.exe /S _?=<folder>, removes every file,
+; shortcut and registry value the installer made, and of the folders only
+; those the installer made, once they are empty, and ends with its outcome.
 ;
 ; There is only ever one installation, the one the uninstall key names: a
 ; reinstall goes to its folder, and an install elsewhere first removes it
@@ -371,8 +372,13 @@ Section "${PRODUCT}" SectionProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; Run in place (_?=, last and unquoted), the uninstaller does the work in
+  ; the process that was started and ends with its real exit code: started
+  ; plainly, NSIS's uninstaller would start a copy of itself elsewhere and
+  ; end at once with 0, which is what Apps & features, winget and deployment
+  ; tools would read.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
@@ -480,6 +486,40 @@ FunctionEnd
   Call un.RemoveFolder
 !macroend
 
+; NSIS keeps its own file open, to read what it holds, without letting it be
+; renamed; once the uninstaller has taken all it needs from it (its pictures
+; are out at the start), that handle is closed. It is found by the path of
+; the file it has open: among this process's handles to files on a disk, the
+; one whose path is the program's own.
+Function un.CloseOwnFile
+  ; A handle with no access, which no sharing refuses, for the path as
+  ; Windows spells it.
+  System::Call 'kernel32::CreateFileW(w "$EXEPATH", i 0, i 7, p 0, i 3, i 0, p 0) p .r0'
+  ${If} $0 P= -1
+    Return
+  ${EndIf}
+  System::Call 'kernel32::GetFinalPathNameByHandleW(p r0, w .r1, i ${NSIS_MAX_STRLEN}, i 0) i .r2'
+  System::Call 'kernel32::CloseHandle(p r0)'
+  ${If} $2 = 0
+    Return
+  ${EndIf}
+  ; Handles are multiples of four; a process this small has a few hundred.
+  StrCpy $3 4
+  ${Do}
+    ; GetFileType first: asking a pipe's handle for its path can block.
+    System::Call 'kernel32::GetFileType(p r3) i .r4'
+    ${If} $4 = 1  ; FILE_TYPE_DISK
+      System::Call 'kernel32::GetFinalPathNameByHandleW(p r3, w .r5, i ${NSIS_MAX_STRLEN}, i 0) i .r2'
+      ${If} $2 <> 0
+      ${AndIf} $5 == $1
+        System::Call 'kernel32::CloseHandle(p r3)'
+        Return
+      ${EndIf}
+    ${EndIf}
+    IntOp $3 $3 + 4
+  ${LoopUntil} $3 > 16384
+FunctionEnd
+
 Section "Uninstall"
   Call un.WaitForProgramsToClose
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "DesktopShortcut"
@@ -488,9 +528,24 @@ Section "Uninstall"
   ${EndIf}
   Delete "$SMPROGRAMS\${SHORTCUT}"
   !include "${LISTS}/uninstall.nsh"
-  ; Run in place (_?=), the uninstaller cannot delete itself, and by NSIS's
-  ; convention leaves itself and its folder to whoever ran it so.
-  ${If} $EXEPATH != "$INSTDIR\uninstall.exe"
+  ; Run in place, as the uninstall key has it, the uninstaller cannot delete
+  ; its own file while it runs, but Windows renames a running program's
+  ; file: it leaves the folder for the temporary one, to go at the next
+  ; start (which needs no exit code of its own: it is not ours any more).
+  ; Where it cannot (another drive), it goes at the next start from here.
+  ${If} $EXEPATH == "$INSTDIR\uninstall.exe"
+    Call un.CloseOwnFile
+    ; A name of its own there: the empty file GetTempFileName makes, in its
+    ; place (Wine renames a running program's file onto none that exists).
+    GetTempFileName $0
+    Delete $0
+    System::Call 'kernel32::MoveFileW(w "$EXEPATH", w r0) i .r1'
+    ${If} $1 <> 0
+      System::Call 'kernel32::MoveFileExW(w r0, p 0, i 4)'  ; MOVEFILE_DELAY_UNTIL_REBOOT
+    ${Else}
+      Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+    ${EndIf}
+  ${Else}
     Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   ${EndIf}
 

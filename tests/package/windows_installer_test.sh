@@ -30,7 +30,6 @@ product="Pocket Pastimes"
 # A point of the background that nothing on the menu covers.
 probe_x=20
 probe_y=580
-uninstall_timeout=120  # half-seconds
 window_timeout=600     # tenths of a second
 
 packages=${POCKET_WINDOWS_PACKAGES:-}
@@ -141,8 +140,8 @@ DisplayVersion|$version
 Publisher|$product
 DisplayIcon|$windows_program_dir\\pocket-pastimes.exe,0
 InstallLocation|$windows_program_dir
-UninstallString|"$windows_program_dir\\uninstall.exe"
-QuietUninstallString|"$windows_program_dir\\uninstall.exe" /S
+UninstallString|"$windows_program_dir\\uninstall.exe" _?=$windows_program_dir
+QuietUninstallString|"$windows_program_dir\\uninstall.exe" /S _?=$windows_program_dir
 EstimatedSize|$size
 NoModify|0x1
 NoRepair|0x1
@@ -158,22 +157,23 @@ check_link() { # link, what it is
   fi
 }
 
-# The uninstaller copies itself away and returns at once; its last steps
-# are deleting itself and the uninstall key, so those say it has finished.
+# The uninstall key's command, run as Apps & features, winget or a
+# deployment tool runs it (the command line as it stands, through cmd), for
+# its exit code: once it has ended, everything it says it removed is gone.
+run_registered() { # value of the uninstall key
+  status=255
+  key_present || { echo "nothing is installed to uninstall" >&2; return 0; }
+  command=$(key_value "$1")
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$command" >"$drive_c/pp-uninstall.bat"
+  status=0
+  wine cmd /c 'C:\pp-uninstall.bat' >"$work/uninstall.log" 2>&1 || status=$?
+}
+
 run_uninstaller() {
-  wine "$program_dir/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller ended with $?"
-  tries=0
-  while [ -e "$program_dir/uninstall.exe" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le "$uninstall_timeout" ] || { fail "the uninstaller did not remove itself"; break; }
-    sleep 0.5
-  done
-  tries=0
-  while key_present; do
-    tries=$((tries + 1))
-    [ "$tries" -le 10 ] || { fail "the uninstall key is still there"; break; }
-    sleep 0.5
-  done
+  run_registered QuietUninstallString
+  [ "$status" -eq 0 ] || fail "the uninstaller ended with $status"
+  [ ! -e "$program_dir/uninstall.exe" ] || fail "the uninstaller did not remove itself"
+  ! key_present || fail "the uninstall key is still there"
   [ ! -e "$start_link" ] || fail "the Start-menu link is still there after uninstalling"
 }
 
@@ -305,20 +305,6 @@ setup_older() { status=0; wine "$older_installer" /S >"$work/setup.log" 2>&1 || 
 installed_folder() { # the folder the uninstall key names, as Windows spells it
   key_present && key_value InstallLocation
 }
-host_path() { # C:\x\y as a path of this host
-  printf '%s\n' "$drive_c/$(printf '%s' "${1#?:\\}" | tr '\\' '/')"
-}
-
-# The uninstaller as an administrator runs it for its exit code: a copy from
-# elsewhere, told the folder (_?=, last and unquoted, so through cmd).
-uninstall_for_code() {
-  status=255
-  folder=$(installed_folder) || { echo "nothing is installed to uninstall" >&2; return; }
-  cp "$(host_path "$folder")/uninstall.exe" "$drive_c/pp-uninstall.exe" || return 0
-  printf '@C:\\pp-uninstall.exe /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$folder" >"$drive_c/pp-uninstall.bat"
-  status=0
-  wine cmd /c 'C:\pp-uninstall.bat' >"$work/uninstall.log" 2>&1 || status=$?
-}
 
 wait_for_window() { # what xwininfo's line for the window holds
   tries=0
@@ -435,17 +421,17 @@ done <<'EOF'
 upgrade while the older menu runs|setup_older; echo "high score" >"$program_dir/games/viking/scores.txt"; start_menu|setup /S|3|unchanged
 upgrade while an older game runs|end_menu; start_game|setup /S|3|unchanged
 upgrade once the game has ended|end_game|setup /S|0|only_new_files_in "$program_dir" "$windows_program_dir"
-uninstall while the menu runs|start_menu|uninstall_for_code|3|unchanged
-uninstall while a game runs|end_menu; start_game|uninstall_for_code|3|unchanged
-uninstall while a folder of it is in use|end_game; start_in_folder games/rocket|uninstall_for_code|6|scheduled_then_gone 'games\rocket'
+uninstall while the menu runs|start_menu|run_registered QuietUninstallString|3|unchanged
+uninstall while a game runs|end_menu; start_game|run_registered QuietUninstallString|3|unchanged
+uninstall while a folder of it is in use|end_game; start_in_folder games/rocket|run_registered QuietUninstallString|6|scheduled_then_gone 'games\rocket'
 /D= on a drive that does not exist|:|setup /S '/D=Q:\Pocket'|4|unchanged
 /D= through a file|:|setup /S '/D=C:\a-file\Pocket'|4|unchanged
 /D= not a full path|:|setup /S /D=Pocket|4|unchanged
 /D= on a drive that takes no folder|:|setup /S '/D=R:\Pocket'|4|unchanged
 install into a second folder|setup /S|setup /S "/D=$windows_games_program"|0|only_new_files_in "$games_dir/Pocket" "$windows_games_program"
 reinstall without /D=|:|setup /S|0|only_new_files_in "$games_dir/Pocket" "$windows_games_program"
-uninstall removes the parent it made|:|uninstall_for_code|0|uninstalled_from "$games_dir"
-into a folder that was there|mkdir -p "$kept_dir"; echo mine >"$kept_dir/notes.txt"; setup /S "/D=$windows_kept_program"|uninstall_for_code|0|uninstalled_from "$kept_dir/Pocket" "$kept_dir"
+uninstall removes the parent it made|:|run_registered QuietUninstallString|0|uninstalled_from "$games_dir"
+into a folder that was there|mkdir -p "$kept_dir"; echo mine >"$kept_dir/notes.txt"; setup /S "/D=$windows_kept_program"|run_registered QuietUninstallString|0|uninstalled_from "$kept_dir/Pocket" "$kept_dir"
 EOF
 
 # ---- The windows' titles ------------------------------------------------------------
