@@ -260,6 +260,16 @@ Function FolderProblem
     StrCpy $0 "$INSTDIR is not a full path (such as C:\Games\${PRODUCT})."
     Return
   ${EndIf}
+  ; Windows starts no program, and opens no file for most programs, whose
+  ; path has 260 characters or more (MAX_PATH, the menu's limit too);
+  ; LONGEST_PATH is what the package's longest path adds to the folder's.
+  StrLen $4 $INSTDIR
+  IntOp $4 $4 + ${LONGEST_PATH}
+  ${If} $4 >= 260
+    IntOp $4 259 - ${LONGEST_PATH}
+    StrCpy $0 "$INSTDIR is too long for the games to start: the longest path in it would have 260 characters or more. Choose a folder of at most $4 characters."
+    Return
+  ${EndIf}
   ${GetRoot} $INSTDIR $4
   ${IfNot} ${FileExists} "$4\*.*"
     StrCpy $0 "$4 does not exist."

@@ -84,7 +84,9 @@ endfunction()
 # deepest first; in_use.nsh: installer.nsi's CHECK_FILE for every file (the
 # uninstaller's check for what is in use); program_names.nsh: the name of
 # each program (.exe) below the folder, for the message. Sets size_kb, the
-# installed size for Apps & features.
+# installed size for Apps & features, and longest_path, how many characters
+# the longest path in the package (the uninstaller's among them) adds to the
+# folder's: "\\licenses\\...".
 function(write_file_lists)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/*)
   file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
@@ -96,6 +98,7 @@ function(write_file_lists)
   set(in_use "")
   set(names "")
   set(bytes 0)
+  string(LENGTH "\\uninstall.exe" longest)
   foreach(directory "" ${folders})
     if(directory)
       nsis_path("${directory}" target)
@@ -113,6 +116,10 @@ function(write_file_lists)
           string(REPLACE "/" "\\" windows_relative "${file}")
           string(APPEND names "!insertmacro PROGRAM_NAME \"${windows_relative}\" \"${name}\"\n")
         endif()
+        string(LENGTH "/${file}" length)
+        if(length GREATER longest)
+          set(longest ${length})
+        endif()
         file(SIZE ${folder}/${file} size)
         math(EXPR bytes "${bytes} + ${size}")
       endif()
@@ -129,6 +136,7 @@ function(write_file_lists)
   file(WRITE ${WORK}/program_names.nsh "${names}")
   math(EXPR kb "(${bytes} + 1023) / 1024")
   set(size_kb ${kb} PARENT_SCOPE)
+  set(longest_path ${longest} PARENT_SCOPE)
 endfunction()
 
 function(make_installer)
@@ -137,7 +145,7 @@ function(make_installer)
       -DVERSION=${VERSION} -DVERSION_QUAD=${VERSION_QUAD} "-DPRODUCT=${PRODUCT}"
       "-DPUBLISHER=${PUBLISHER}" "-DCOPYRIGHT=${COPYRIGHT}" -DICON=${ICON}
       -DFINISH_PICTURE=${FINISH_PICTURE}
-      -DFOLDER=${folder} -DLISTS=${WORK} -DSIZE_KB=${size_kb} -DOUTFILE=${installer}
+      -DFOLDER=${folder} -DLISTS=${WORK} -DSIZE_KB=${size_kb} -DLONGEST_PATH=${longest_path} -DOUTFILE=${installer}
       ${NSI}
     RESULT_VARIABLE failed)
   if(failed)

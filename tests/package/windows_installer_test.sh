@@ -296,6 +296,25 @@ echo "not a folder" >"$drive_c/a-file"
 # A drive Wine cannot write to: /proc takes no new folder, even from root.
 ln -s /proc "$WINEPREFIX/dosdevices/r:"
 
+# A folder as long as asked: the program's longest path (the uninstaller's
+# among them) then has that length plus what the package's longest adds.
+longest=$(cd "$work/zip/$top" && { find . -type f; echo ./uninstall.exe; } |
+  awk '{ n = length($0) - 1; if (n > max) max = n } END { print max }')
+long_folder() { # characters
+  folder='C:\Long'
+  while [ "${#folder}" -lt "$1" ]; do
+    part=$(($1 - ${#folder} - 1))
+    [ "$part" -le 100 ] || part=100
+    # Never one character left over: that would be a bare separator.
+    [ $(($1 - ${#folder} - 1 - part)) -ne 1 ] || part=$((part - 1))
+    folder="$folder\\$(printf '%*s' "$part" '' | tr ' ' l)"
+  done
+  printf '%s\n' "$folder"
+}
+too_long=$(long_folder $((260 - longest)))
+long_enough=$(long_folder $((259 - longest)))
+long_dir=$drive_c/$(printf '%s' "${long_enough#C:\\}" | tr '\\' /)
+
 status=0
 game_pid=""
 stand_in_pid=""
@@ -379,7 +398,7 @@ only_new_files_in() { # host folder, Windows folder
   [ "$(installed_folder)" = "$2" ] || { echo "the key names \"$(installed_folder)\", not $2" >&2; return 1; }
   [ "$(key_value DisplayVersion)" = "$version" ] || { echo "the key names version $(key_value DisplayVersion)" >&2; return 1; }
   diff -r -x uninstall.exe -x scores.txt "$work/zip/$top" "$1" >&2 || return 1
-  for other in "$program_dir" "$games_dir/Pocket" "$kept_dir/Pocket"; do
+  for other in "$program_dir" "$games_dir/Pocket" "$kept_dir/Pocket" "$long_dir"; do
     [ "$other" = "$1" ] || [ ! -e "$other" ] || { echo "a second copy in $other" >&2; return 1; }
   done
 }
@@ -428,6 +447,8 @@ uninstall while a folder of it is in use|end_game; start_in_folder games/rocket|
 /D= through a file|:|setup /S '/D=C:\a-file\Pocket'|4|unchanged
 /D= not a full path|:|setup /S /D=Pocket|4|unchanged
 /D= on a drive that takes no folder|:|setup /S '/D=R:\Pocket'|4|unchanged
+/D= so long a path in it would reach 260 characters|:|setup /S "/D=$too_long"|4|unchanged
+/D= one character shorter|:|setup /S "/D=$long_enough"|0|only_new_files_in "$long_dir" "$long_enough"
 install into a second folder|setup /S|setup /S "/D=$windows_games_program"|0|only_new_files_in "$games_dir/Pocket" "$windows_games_program"
 reinstall without /D=|:|setup /S|0|only_new_files_in "$games_dir/Pocket" "$windows_games_program"
 uninstall removes the parent it made|:|run_registered QuietUninstallString|0|uninstalled_from "$games_dir"
