@@ -403,16 +403,52 @@ only_new_files_in() { # host folder, Windows folder
   done
 }
 
-# Removed but for what is in use, which is scheduled for the next start
-# (Wine's wineboot performs it); the player's file and its folders stay.
+# Windows' list of renames and deletes for its next start, which Wine's
+# wineboot carries out as a restart would.
+pending() {
+  wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+    >"$work/pending.txt" 2>&1 || true
+  tr -d '\r' <"$work/pending.txt" | grep -F PendingFileRenameOperations
+}
+pending_has() { # what below the program folder
+  pending | grep -qF "$product\\$1" || { echo "$1 is not scheduled for the next start" >&2; return 1; }
+}
+restart() {
+  wineserver -k && wineboot >"$work/restart.log" 2>&1 && wineserver -w && wineserver -p
+  wait "$stand_in_pid" "$game_pid" 2>/dev/null || true
+}
+
+# What an uninstaller of the version before this one left when a game ran
+# during its removal: the game's file on that list (MoveFileEx, through
+# NSIS's Delete /REBOOTOK, as that uninstaller did).
+schedule_removal() { # file below the program folder, in use
+  cat >"$work/schedule.nsi" <<SCRIPT
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel user
+OutFile "$work/schedule.exe"
+Section
+  Delete /REBOOTOK "$windows_program_dir\\$1"
+SectionEnd
+SCRIPT
+  makensis -V1 "$work/schedule.nsi" >"$work/schedule.log" 2>&1 &&
+    wine "$work/schedule.exe" /S >>"$work/schedule.log" 2>&1 && pending_has "$1"
+}
+
+# Nothing of the program folder is left on the list, and after a restart
+# the installation is whole.
+whole_after_restart() {
+  ! pending | grep -F "$product" >&2 || { echo "the program folder is still on the list" >&2; return 1; }
+  restart
+  only_new_files_in "$program_dir" "$windows_program_dir"
+}
+
+# Removed but for what is in use, which is scheduled for the next start;
+# the player's file and its folders stay.
 scheduled_then_gone() { # what is in use, below the program folder
   ! key_present || { echo "the uninstall key is still there" >&2; return 1; }
-  wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
-    >"$work/pending.txt" 2>&1
-  grep -qF "Pocket Pastimes\\$1" "$work/pending.txt" ||
-    { echo "$1 is not scheduled for removal" >&2; return 1; }
-  wineserver -k && wineboot >"$work/restart.log" 2>&1 && wineserver -w && wineserver -p
-  wait "$stand_in_pid" 2>/dev/null || true
+  pending_has "$1" || return 1
+  restart
   left=$(cd "$program_dir" && find . | sort | tr '\n' ' ')
   [ "$left" = ". ./games ./games/viking ./games/viking/scores.txt " ] ||
     { echo "after the next start, the program folder holds $left" >&2; return 1; }
@@ -443,6 +479,7 @@ upgrade once the game has ended|end_game|setup /S|0|only_new_files_in "$program_
 uninstall while the menu runs|start_menu|run_registered QuietUninstallString|3|unchanged
 uninstall while a game runs|end_menu; start_game|run_registered QuietUninstallString|3|unchanged
 uninstall while a folder of it is in use|end_game; start_in_folder games/rocket|run_registered QuietUninstallString|6|scheduled_then_gone 'games\rocket'
+install after a removal that waits for the next start|setup /S && start_game && schedule_removal 'games\viking\viking.exe' && end_game && run_registered QuietUninstallString|setup /S|0|whole_after_restart
 /D= on a drive that does not exist|:|setup /S '/D=Q:\Pocket'|4|unchanged
 /D= through a file|:|setup /S '/D=C:\a-file\Pocket'|4|unchanged
 /D= not a full path|:|setup /S /D=Pocket|4|unchanged
