@@ -1,18 +1,24 @@
-; The Windows installer of Pocket Pastimes: a 64-bit NSIS installer for all
-; users, into Program Files, with a Start-menu entry, an optional desktop
-; shortcut, an entry in Apps & features and an uninstaller. It lists no file
+; The Windows installer of Pocket Pastimes: a 64-bit NSIS installer for
+; anyone who uses the computer (into Program Files, with administrator
+; rights) or only for the person running it (into their own
+; %LOCALAPPDATA%\Programs, without), with a Start-menu entry, an optional
+; desktop shortcut, an entry in Apps & features and an uninstaller. It lists no file
 ; itself: make_packages.cmake passes the version, names, icon, finish-page
 ; picture and the lists of files to install and to remove (install.nsh,
 ; uninstall.nsh in LISTS).
 ;
 ; Silent: setup.exe /S installs without the desktop shortcut, /S /DESKTOP
-; with it; /D=<folder> (last) chooses the folder. The uninstall key's
+; with it; /D=<folder> (last) chooses the folder; /AllUsers or /CurrentUser
+; chooses for whom (MultiUser.nsh's names), else it is the earlier
+; installation's choice, or for everyone when run as an administrator and
+; only for the person running it otherwise. The uninstall key's
 ; QuietUninstallString, uninstall.exe /S _?=<folder>, removes every file,
 ; shortcut and registry value the installer made, and of the folders only
 ; those the installer made, once they are empty, and ends with its outcome.
 ;
-; There is only ever one installation, the one the uninstall key names: a
-; reinstall goes to its folder, and an install elsewhere first removes it
+; There is only ever one installation of each kind, the one its uninstall
+; key names (HKLM for everyone, HKCU for one person): a reinstall goes to
+; its folder, one for everyone also removes the person's own, and an install elsewhere first removes it
 ; with its own uninstaller. Nothing is written or removed while the menu
 ; or any program of the installation runs, or any of its files is in use. The exit codes an administrator sees besides NSIS's own (0 done,
 ; 1 cancelled, 2 aborted) are the EXIT_ values below.
@@ -21,7 +27,9 @@ Unicode true
 Target amd64-unicode
 ManifestDPIAware true
 ManifestSupportedOS all
-RequestExecutionLevel admin
+; Administrator rights only for an install for everyone: that part is run
+; again, elevated (Windows asks), while the pages stay the player's.
+RequestExecutionLevel user
 SetCompressor /SOLID lzma
 ; A file that cannot be written ends the install (Retry / Cancel with pages)
 ; rather than leaving an old program beside new art.
@@ -32,6 +40,7 @@ AllowSkipFiles off
 !include "FileFunc.nsh"
 !include "Sections.nsh"
 !include "WinMessages.nsh"
+!include "nsDialogs.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\PocketPastimes"
 !define PROGRAM "pocket-pastimes.exe"
@@ -50,8 +59,8 @@ AllowSkipFiles off
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
-; A reinstall or an upgrade proposes, and silently uses, the folder in use.
-InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+; A reinstall or an upgrade proposes, and silently uses, the folder in use
+; (UseMode).
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION_QUAD}"
@@ -63,7 +72,14 @@ VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 Var createdFolders  ; how many folders, the install folder and up, this install made
-Var earlierFolder   ; the folder of the installation the uninstall key names, if any
+Var allUsers        ; 1: for anyone who uses this computer, 0: only for me
+Var isAdmin         ; 1 when this process has administrator rights
+Var delegated       ; 1 when an elevated run of this setup did the install
+Var folderAsked     ; the folder of /D=, if any
+Var earlierMachine  ; the folders the two uninstall keys name, if any
+Var earlierUser
+Var earlierFolder   ; the folder of the earlier installation of the kind chosen
+Var otherFolder     ; the person's own installation, when installing for everyone
 ; What is in use, for the message: the names so far but the last, the last,
 ; how many, and whether all are programs (else some are files).
 Var inUseList
@@ -82,6 +98,7 @@ Var checkName
 !define MUI_COMPONENTSPAGE_NODESC
 ; MUI gives each page the subcaption " ", which NSIS appends to the window's
 ; title; each page's show callback puts the title back without it.
+Page custom ModePage ModePageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
@@ -124,6 +141,38 @@ Function ${prefix}MenuRunning
   ${Else}
     StrCpy $0 0
   ${EndIf}
+FunctionEnd
+
+; Whether this process has administrator rights (an administrator's
+; unelevated process has not).
+Function ${prefix}FindRights
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 == "Admin"
+    StrCpy $isAdmin 1
+  ${Else}
+    StrCpy $isAdmin 0
+  ${EndIf}
+FunctionEnd
+
+; Runs this program again with administrator rights, Windows asking, with
+; the parameters $R0, and waits for it: its exit code in $0, or -1 when it
+; did not start (the person said no).
+Function ${prefix}RunElevated
+  StrCpy $R1 $EXEPATH
+  StrCpy $R2 $EXEDIR
+  ; SHELLEXECUTEINFOW, the padding of its 64-bit layout written out;
+  ; SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC, SW_SHOWNORMAL.
+  System::Call '*(i 112, i 0x140, p $HWNDPARENT, w "runas", w R1, w R0, w R2, i 1, i 0, p 0, p 0, p 0, p 0, i 0, i 0, p 0, p 0) p .r1'
+  System::Call 'shell32::ShellExecuteExW(p r1) i .r2'
+  StrCpy $0 -1
+  ${If} $2 <> 0
+    System::Call '*$1(i, i, p, p, p, p, p, i, i, p, p, p, p, i, i, p, p .r3)'
+    System::Call 'kernel32::WaitForSingleObject(p r3, i -1)'
+    System::Call 'kernel32::GetExitCodeProcess(p r3, *i .r0)'
+    System::Call 'kernel32::CloseHandle(p r3)'
+  ${EndIf}
+  System::Free $1
 FunctionEnd
 
 ; Notes a name in what is in use.
@@ -289,6 +338,12 @@ Function FolderProblem
     IntOp $1 $1 + 1
     ${GetParent} $4 $4
   ${Loop}
+  ; An install for everyone without the rights yet: its elevated run looks.
+  ${If} $allUsers = 1
+  ${AndIf} $isAdmin = 0
+    StrCpy $0 ""
+    Return
+  ${EndIf}
   ClearErrors
   CreateDirectory "$4\${PRODUCT} setup check"
   ${If} ${Errors}
@@ -309,19 +364,10 @@ FunctionEnd
 
 ; ---- The earlier installation --------------------------------------------------
 
-; Removes the installation the uninstall key names, wherever it is, with its
-; own uninstaller (copied out so that it can delete itself and its folder):
-; an upgrade then leaves only the new version's files, and an install into
-; another folder leaves no copy behind. Sets createdFolders.
-Function RemoveEarlierInstallation
-  StrCpy $5 $earlierFolder
-  ClearErrors
-  ReadRegDWORD $6 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
-  ${If} ${Errors}
-    StrCpy $6 1  ; installers that kept no count always removed the folder itself
-  ${EndIf}
-  ${If} $5 != ""
-  ${AndIf} ${FileExists} "$5\uninstall.exe"
+; Removes the installation in $5 with its own uninstaller (copied out so
+; that it can delete itself and its folder).
+Function RemoveInstallationIn
+  ${If} ${FileExists} "$5\uninstall.exe"
     DetailPrint "Removing the installation in $5"
     InitPluginsDir
     CopyFiles /SILENT "$5\uninstall.exe" "$PLUGINSDIR\earlier-uninstall.exe"
@@ -348,6 +394,26 @@ Function RemoveEarlierInstallation
     ${EndIf}
     Delete "$PLUGINSDIR\earlier-uninstall.exe"
   ${EndIf}
+FunctionEnd
+
+; Removes the earlier installation of the kind chosen, wherever it is (and,
+; for everyone, the person's own): an upgrade then leaves only the new
+; version's files, and an install into another folder leaves no copy
+; behind. Sets createdFolders.
+Function RemoveEarlierInstallation
+  ${If} $otherFolder != ""
+    StrCpy $5 $otherFolder
+    Call RemoveInstallationIn
+  ${EndIf}
+  StrCpy $5 $earlierFolder
+  ClearErrors
+  ReadRegDWORD $6 SHCTX "${UNINSTALL_KEY}" "CreatedFolders"
+  ${If} ${Errors}
+    StrCpy $6 1  ; installers that kept no count always removed the folder itself
+  ${EndIf}
+  ${If} $5 != ""
+    Call RemoveInstallationIn
+  ${EndIf}
   Call FolderProblem
   StrCpy $createdFolders $1
   ; The same folder again: what the earlier install made is still ours,
@@ -365,6 +431,11 @@ Function CheckInstallation
   ${AndIf} ${FileExists} "$earlierFolder\*.*"
     StrCpy $checkFolder $earlierFolder
     ${Locate} $earlierFolder "/L=F" LocatedFile
+  ${EndIf}
+  ${If} $otherFolder != ""
+  ${AndIf} ${FileExists} "$otherFolder\*.*"
+    StrCpy $checkFolder $otherFolder
+    ${Locate} $otherFolder "/L=F" LocatedFile
   ${EndIf}
 FunctionEnd
 
@@ -493,6 +564,11 @@ FunctionEnd
 
 Section "${PRODUCT}" SectionProgram
   SectionIn RO
+  ${If} $allUsers = 1
+  ${AndIf} $isAdmin = 0
+    Call InstallElevated
+    Return
+  ${EndIf}
   Call WaitForProgramsToClose
   StrCpy $0 0
   Call RefuseWhilePending
@@ -506,41 +582,164 @@ Section "${PRODUCT}" SectionProgram
   SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   ; Run in place (_?=, last and unquoted), the uninstaller does the work in
   ; the process that was started and ends with its real exit code: started
   ; plainly, NSIS's uninstaller would start a copy of itself elsewhere and
   ; end at once with 0, which is what Apps & features, winget and deployment
   ; tools would read.
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedFolders" $createdFolders
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "CreatedFolders" $createdFolders
 SectionEnd
 
 ; The uninstaller removes the desktop shortcut only when this installer made
 ; it: one of the same name may be someone else's.
 Section "Desktop shortcut" SectionDesktop
+  ${If} $delegated = 1
+    Return
+  ${EndIf}
   SetOutPath "$INSTDIR"
   CreateShortcut "$DESKTOP\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "DesktopShortcut" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "DesktopShortcut" 1
 SectionEnd
+
+; For everyone without the rights: the same install, elevated and silent,
+; with the choices made here; Windows asks for the rights. Quits on failure.
+Function InstallElevated
+  StrCpy $delegated 1
+  StrCpy $R0 "/S /AllUsers"
+  ${If} ${SectionIsSelected} ${SectionDesktop}
+    StrCpy $R0 "$R0 /DESKTOP"
+  ${EndIf}
+  StrCpy $R0 "$R0 /D=$INSTDIR"
+  ${Do}
+    DetailPrint "Installing for anyone who uses this computer, with administrator rights"
+    Call RunElevated
+    ${If} $0 = 0
+      Return
+    ${ElseIf} $0 < 0
+      MessageBox MB_OK|MB_ICONSTOP "Installing for anyone who uses this computer needs administrator rights. Nothing was changed." /SD IDOK
+      SetErrorLevel 1
+      Quit
+    ${ElseIf} $0 = ${EXIT_MENU_RUNNING}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} or one of its games is running; close it and press Retry." /SD IDCANCEL IDRETRY again
+    ${Else}
+      MessageBox MB_OK|MB_ICONSTOP "The install with administrator rights ended with $0." /SD IDOK
+    ${EndIf}
+    SetErrorLevel $0
+    Quit
+    again:
+  ${Loop}
+FunctionEnd
+
+; The kind chosen: its shell folders and uninstall key (SHCTX), its earlier
+; installation and the folder proposed.
+Function UseMode
+  StrCpy $otherFolder ""
+  ${If} $allUsers = 1
+    SetShellVarContext all
+    StrCpy $earlierFolder $earlierMachine
+    StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
+    ${If} $earlierUser != $earlierMachine
+      StrCpy $otherFolder $earlierUser
+    ${EndIf}
+  ${Else}
+    SetShellVarContext current
+    StrCpy $earlierFolder $earlierUser
+    StrCpy $INSTDIR "$LOCALAPPDATA\Programs\${PRODUCT}"
+  ${EndIf}
+  ${If} $earlierFolder != ""
+    StrCpy $INSTDIR $earlierFolder
+  ${EndIf}
+  ${If} $folderAsked != ""
+    StrCpy $INSTDIR $folderAsked
+  ${EndIf}
+FunctionEnd
+
+Var modeAllUsers
+Var modeCurrentUser
+
+Function ModePage
+  !insertmacro MUI_HEADER_TEXT "Choose Users" "Choose for whom to install ${PRODUCT}."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 12u "Install ${PRODUCT}"
+  Pop $0
+  ${NSD_CreateRadioButton} 10u 20u -10u 12u "for &anyone who uses this computer"
+  Pop $modeAllUsers
+  ${NSD_CreateLabel} 22u 33u -22u 20u "In Program Files, in everyone's Start menu. Windows asks for administrator rights."
+  Pop $0
+  ${NSD_CreateRadioButton} 10u 58u -10u 12u "&only for me"
+  Pop $modeCurrentUser
+  ${NSD_CreateLabel} 22u 71u -22u 20u "In $LOCALAPPDATA\Programs, in your own Start menu. No administrator rights are needed."
+  Pop $0
+  ${If} $allUsers = 1
+    ${NSD_Check} $modeAllUsers
+    ${NSD_SetFocus} $modeAllUsers
+  ${Else}
+    ${NSD_Check} $modeCurrentUser
+    ${NSD_SetFocus} $modeCurrentUser
+  ${EndIf}
+  Call ShowTitle
+  nsDialogs::Show
+FunctionEnd
+
+Function ModePageLeave
+  ${NSD_GetState} $modeAllUsers $0
+  ${If} $0 = ${BST_CHECKED}
+    StrCpy $allUsers 1
+  ${Else}
+    StrCpy $allUsers 0
+  ${EndIf}
+  Call UseMode
+FunctionEnd
 
 Function .onInit
   SetRegView 64
-  SetShellVarContext all
-  ReadRegStr $earlierFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $delegated 0
+  Call FindRights
+  ReadRegStr $earlierMachine HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $earlierUser HKCU "${UNINSTALL_KEY}" "InstallLocation"
   Call FolderAskedFor
-  ${If} $0 != ""
-    StrCpy $INSTDIR $0
+  StrCpy $folderAsked $0
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/AllUsers" $0
+  ${IfNot} ${Errors}
+    StrCpy $allUsers 1
+  ${Else}
+    ClearErrors
+    ${GetOptions} $R0 "/CurrentUser" $0
+    ${IfNot} ${Errors}
+      StrCpy $allUsers 0
+    ${ElseIf} $earlierUser != ""
+      StrCpy $allUsers 0
+    ${ElseIf} $earlierMachine != ""
+      StrCpy $allUsers 1
+    ${Else}
+      StrCpy $allUsers $isAdmin
+    ${EndIf}
   ${EndIf}
+  Call UseMode
   ${If} ${Silent}
+    ${GetOptions} $R0 "/DESKTOP" $1
+    ${If} ${Errors}
+      !insertmacro UnselectSection ${SectionDesktop}
+    ${EndIf}
+    ${If} $allUsers = 1
+    ${AndIf} $isAdmin = 0
+      Call InstallElevated
+      SetErrorLevel 0
+      Quit
+    ${EndIf}
     ; Before the folder's check, which writes (and removes) a probe folder.
     Call WaitForProgramsToClose
     Call FolderProblem
@@ -550,20 +749,43 @@ Function .onInit
     ${EndIf}
     StrCpy $0 0
     Call RefuseWhilePending
-    ${GetParameters} $0
-    ClearErrors
-    ${GetOptions} $0 "/DESKTOP" $1
-    ${If} ${Errors}
-      !insertmacro UnselectSection ${SectionDesktop}
-    ${EndIf}
   ${EndIf}
 FunctionEnd
 
 ; ---- Uninstalling ---------------------------------------------------------------
 
+; The kind of installation is the key that names this folder. One for
+; everyone, run without the rights, runs again elevated (Windows asks) and
+; ends with that run's exit code.
 Function un.onInit
   SetRegView 64
-  SetShellVarContext all
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+    StrCpy $allUsers 0
+    SetShellVarContext current
+  ${Else}
+    StrCpy $allUsers 1
+    SetShellVarContext all
+    Call un.FindRights
+    ${If} $isAdmin = 0
+      ; The elevated run moves this file away, which this process's own
+      ; handle on it would refuse.
+      ${If} $EXEPATH == "$INSTDIR\uninstall.exe"
+        Call un.CloseOwnFile
+      ${EndIf}
+      StrCpy $R0 "_?=$INSTDIR"
+      ${If} ${Silent}
+        StrCpy $R0 "/S $R0"
+      ${EndIf}
+      Call un.RunElevated
+      ${If} $0 < 0
+        SetErrorLevel 1
+      ${Else}
+        SetErrorLevel $0
+      ${EndIf}
+      Quit
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 ; The uninstaller's own files, as it would remove them.
@@ -663,7 +885,7 @@ FunctionEnd
 
 Section "Uninstall"
   Call un.WaitForProgramsToClose
-  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "DesktopShortcut"
+  ReadRegDWORD $0 SHCTX "${UNINSTALL_KEY}" "DesktopShortcut"
   ${If} $0 = 1
     Delete "$DESKTOP\${SHORTCUT}"
   ${EndIf}
@@ -693,7 +915,7 @@ Section "Uninstall"
   ; The folders this install made, from the program's folder up, each once
   ; it is empty; one that stays keeps those above it.
   ClearErrors
-  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
+  ReadRegDWORD $0 SHCTX "${UNINSTALL_KEY}" "CreatedFolders"
   ${If} ${Errors}
     StrCpy $0 1
   ${EndIf}
@@ -707,7 +929,7 @@ Section "Uninstall"
     IntOp $0 $0 - 1
     ${GetParent} $1 $1
   ${Loop}
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 
   ${If} ${RebootFlag}
     DetailPrint "Files in use are removed when Windows next starts."

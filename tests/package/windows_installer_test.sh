@@ -492,6 +492,70 @@ uninstall removes the parent it made|:|run_registered QuietUninstallString|0|uni
 into a folder that was there|mkdir -p "$kept_dir"; echo mine >"$kept_dir/notes.txt"; setup /S "/D=$windows_kept_program"|run_registered QuietUninstallString|0|uninstalled_from "$kept_dir/Pocket" "$kept_dir"
 EOF
 
+# ---- Only for me -----------------------------------------------------------------
+
+# The same program for one person: in their own folders and uninstall key,
+# with nothing for everyone touched. An upgrade that makes no choice keeps
+# the kind installed; one for everyone then replaces it. The helpers above
+# work on the kind the variables below name.
+machine_key=$key
+machine_program_dir=$program_dir
+machine_windows_program_dir=$windows_program_dir
+machine_start_link=$start_link
+user=$(id -un)
+user_programs="$drive_c/users/$user/AppData/Local/Programs"
+for_one_person() {
+  key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\PocketPastimes'
+  program_dir="$user_programs/$product"
+  windows_program_dir="C:\\users\\$user\\AppData\\Local\\Programs\\$product"
+  start_link="$drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$product.lnk"
+}
+for_everyone() {
+  key=$machine_key
+  program_dir=$machine_program_dir
+  windows_program_dir=$machine_windows_program_dir
+  start_link=$machine_start_link
+}
+nothing_for_everyone() { # what was run
+  [ ! -e "$machine_program_dir" ] || fail "$1: it wrote into Program Files"
+  [ ! -e "$machine_start_link" ] || fail "$1: it made a Start-menu link for everyone"
+  ! wine reg query "$machine_key" >"$work/machine-key.txt" 2>&1 || fail "$1: it made the uninstall key for everyone"
+}
+installed_for_one_person() { # what was run
+  [ "$status" -eq 0 ] || fail "$1: exit code $status"
+  key_present || { fail "$1: no uninstall key $key"; return; }
+  [ "$(key_value DisplayVersion)" = "$version" ] || fail "$1: the key names version $(key_value DisplayVersion)"
+  check_key
+  check_link "$start_link" "per-user Start-menu link"
+  diff -r -x uninstall.exe "$work/zip/$top" "$program_dir" >&2 || fail "$1: not the package's files in $program_dir"
+  nothing_for_everyone "$1"
+}
+[ -e "$user_programs" ] && programs_there=1 || programs_there=0
+
+for_one_person
+setup /S /CurrentUser
+installed_for_one_person "setup /S /CurrentUser"
+run_uninstaller
+[ ! -e "$program_dir" ] || fail "the per-user uninstaller left $program_dir"
+[ "$programs_there" -eq 1 ] || [ ! -e "$user_programs" ] ||
+  fail "the per-user uninstaller left $user_programs, which the install made"
+
+status=0
+wine "$older_installer" /S /CurrentUser >"$work/setup.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the older installer with /CurrentUser ended with $status"
+setup /S
+installed_for_one_person "an upgrade by setup /S of an install only for me"
+
+setup /S /AllUsers
+[ "$status" -eq 0 ] || fail "setup /S /AllUsers over an install only for me: exit code $status"
+! key_present || fail "setup /S /AllUsers left the per-user uninstall key"
+[ ! -e "$program_dir" ] || fail "setup /S /AllUsers left the per-user install in $program_dir"
+[ ! -e "$start_link" ] || fail "setup /S /AllUsers left the per-user Start-menu link"
+for_everyone
+only_new_files_in "$program_dir" "$windows_program_dir" || fail "setup /S /AllUsers over an install only for me"
+check_link "$start_link" "Start-menu link"
+run_uninstaller
+
 # ---- The windows' titles ------------------------------------------------------------
 
 # MUI's pages would append a subcaption of one space to each title.
