@@ -80,6 +80,7 @@ Var earlierMachine  ; the folders the two uninstall keys name, if any
 Var earlierUser
 Var earlierFolder   ; the folder of the earlier installation of the kind chosen
 Var otherFolder     ; the person's own installation, when installing for everyone
+Var userPrograms    ; the person's own %LOCALAPPDATA%\Programs
 ; What is in use, for the message: the names so far but the last, the last,
 ; how many, and whether all are programs (else some are files).
 Var inUseList
@@ -98,6 +99,9 @@ Var checkName
 !define MUI_COMPONENTSPAGE_NODESC
 ; MUI gives each page the subcaption " ", which NSIS appends to the window's
 ; title; each page's show callback puts the title back without it.
+!define MUI_WELCOMEPAGE_TEXT "This will install ${PRODUCT} ${VERSION}, ten games and the menu that starts them, on your computer.$\r$\n$\r$\nClick Next to continue."
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
+!insertmacro MUI_PAGE_WELCOME
 Page custom ModePage ModePageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_COMPONENTS
@@ -109,6 +113,10 @@ Page custom ModePage ModePageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_INSTFILES
+; Ticked: the menu starts when the page closes (StartMenu).
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "&Start ${PRODUCT}"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartMenu
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_FINISH
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowTitle
@@ -640,6 +648,19 @@ Function InstallElevated
   ${Loop}
 FunctionEnd
 
+; The menu starts as the player who is logged in, never with this setup's
+; administrator rights, which it and its games would keep: a setup with
+; those rights hands it to Explorer, the player's own shell, which starts it
+; as a double-click would; without them, the shell starts it from here.
+Function StartMenu
+  SetOutPath "$INSTDIR"
+  ${If} $isAdmin = 1
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\${PROGRAM}"'
+  ${Else}
+    ExecShell "open" "$INSTDIR\${PROGRAM}"
+  ${EndIf}
+FunctionEnd
+
 ; The kind chosen: its shell folders and uninstall key (SHCTX), its earlier
 ; installation and the folder proposed.
 Function UseMode
@@ -654,7 +675,7 @@ Function UseMode
   ${Else}
     SetShellVarContext current
     StrCpy $earlierFolder $earlierUser
-    StrCpy $INSTDIR "$LOCALAPPDATA\Programs\${PRODUCT}"
+    StrCpy $INSTDIR "$userPrograms\${PRODUCT}"
   ${EndIf}
   ${If} $earlierFolder != ""
     StrCpy $INSTDIR $earlierFolder
@@ -675,11 +696,16 @@ Function ModePage
   Pop $0
   ${NSD_CreateRadioButton} 10u 20u -10u 12u "for &anyone who uses this computer"
   Pop $modeAllUsers
-  ${NSD_CreateLabel} 22u 33u -22u 20u "In Program Files, in everyone's Start menu. Windows asks for administrator rights."
+  ${If} $isAdmin = 1
+    StrCpy $1 ""
+  ${Else}
+    StrCpy $1 " Windows asks for administrator rights."
+  ${EndIf}
+  ${NSD_CreateLabel} 22u 33u -22u 20u "In Program Files, with a shortcut in everyone's Start menu.$1"
   Pop $0
   ${NSD_CreateRadioButton} 10u 58u -10u 12u "&only for me"
   Pop $modeCurrentUser
-  ${NSD_CreateLabel} 22u 71u -22u 20u "In $LOCALAPPDATA\Programs, in your own Start menu. No administrator rights are needed."
+  ${NSD_CreateLabel} 22u 71u -22u 20u "In your own $userPrograms, with a shortcut in your own Start menu. No administrator rights are needed."
   Pop $0
   ${If} $allUsers = 1
     ${NSD_Check} $modeAllUsers
@@ -706,6 +732,8 @@ Function .onInit
   SetRegView 64
   StrCpy $delegated 0
   Call FindRights
+  SetShellVarContext current
+  StrCpy $userPrograms "$LOCALAPPDATA\Programs"
   ReadRegStr $earlierMachine HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ReadRegStr $earlierUser HKCU "${UNINSTALL_KEY}" "InstallLocation"
   Call FolderAskedFor

@@ -13,7 +13,7 @@
 # installer made, an upgrade from an older version; and the windows' titles.
 #
 #   POCKET_WINDOWS_PACKAGES=DIR POCKET_WINDOWS_BUILD=BUILD \
-#     windows_installer_test.sh CMAKE WINDOW_CHECK PACKAGING_DIR
+#     windows_installer_test.sh CMAKE WINDOW_CHECK PACKAGING_DIR PAGE_STEP
 #
 # DIR holds pocket-pastimes-<version>-setup.exe and -win64.zip, as
 # `make package-windows` writes them (build-windows-release/packages). BUILD
@@ -25,6 +25,7 @@ set -eu
 cmake=$1
 window_check=$2
 packaging=$3
+page_step=$4
 title="Festival of Pocket Pastimes!"
 product="Pocket Pastimes"
 # A point of the background that nothing on the menu covers.
@@ -556,17 +557,45 @@ only_new_files_in "$program_dir" "$windows_program_dir" || fail "setup /S /AllUs
 check_link "$start_link" "Start-menu link"
 run_uninstaller
 
-# ---- The windows' titles ------------------------------------------------------------
+# ---- The pages, at the keyboard ------------------------------------------------------
 
-# MUI's pages would append a subcaption of one space to each title.
+# As a player goes through them, pressing Return: the welcome page, for whom
+# (anyone, as proposed to an administrator), the components, the folder,
+# and the finish page with "Start Pocket Pastimes" ticked, which starts the
+# menu, through Explorer, once the setup has gone. The titles carry no
+# subcaption (MUI's pages would append one of a space).
+page() { # window title, then page_step's arguments
+  "$page_step" "$@" || fail "the pages of \"$1\": no step $*"
+}
+status=0
 wine "$installer" >"$work/pages.log" 2>&1 &
 pages_pid=$!
 wait_for_window "\"$product Setup\":" || xwininfo -root -tree | grep -F "$product" >&2
-kill "$pages_pid"
-wait "$pages_pid" 2>/dev/null || true
-setup /S
-wine "$program_dir/uninstall.exe" >"$work/pages.log" 2>&1
+page "$product Setup" --picture Return  # welcome
+page "$product Setup" Return            # for whom
+page "$product Setup" Return            # components
+page "$product Setup" Return            # folder: Install
+page "$product Setup" --picture Return  # finish
+wait "$pages_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the setup through its pages ended with $status"
+only_new_files_in "$program_dir" "$windows_program_dir" || fail "the setup through its pages"
+check_link "$desktop_link" "desktop shortcut"
+"$window_check" "$title" pocket-pastimes.exe - "$program_dir/menu/splash1.png" "$probe_x" "$probe_y" ||
+  fail "the menu started from the finish page"
+
+# The uninstall key's UninstallString, as Apps & features runs it: its
+# pages, and its exit code once all is gone.
+( run_registered UninstallString; exit "$status" ) &
+uninstall_pid=$!
 wait_for_window "\"$product Uninstall\":" || xwininfo -root -tree | grep -F "$product" >&2
+page "$product Uninstall" Return            # confirm: Uninstall
+page "$product Uninstall" --picture Return  # finish
+status=0
+wait "$uninstall_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the uninstaller through its pages ended with $status"
+! key_present || fail "the uninstall key is still there after the uninstaller's pages"
+[ ! -e "$program_dir" ] || fail "left in Program Files after the uninstaller's pages: $(cd "$program_dir" && find . | sort)"
+[ ! -e "$start_link" ] && [ ! -e "$desktop_link" ] || fail "a shortcut is still there after the uninstaller's pages"
 wineserver -k
 
 exit "$failed"
