@@ -2,10 +2,11 @@
 ; anyone who uses the computer (into Program Files, with administrator
 ; rights) or only for the person running it (into their own
 ; %LOCALAPPDATA%\Programs, without), with a Start-menu entry, an optional
-; desktop shortcut, an entry in Apps & features and an uninstaller. It lists no file
-; itself: make_packages.cmake passes the version, names, icon, finish-page
-; picture and the lists of files to install and to remove (install.nsh,
-; uninstall.nsh in LISTS).
+; desktop shortcut, an entry in Apps & features and an uninstaller. It
+; lists no file itself: make_packages.cmake passes the version, names, icon,
+; finish-page picture, the longest path in the package and the lists of
+; files to install, to remove and to check (install.nsh, uninstall.nsh,
+; in_use.nsh, program_names.nsh in LISTS).
 ;
 ; Silent: setup.exe /S installs without the desktop shortcut, /S /DESKTOP
 ; with it; /D=<folder> (last) chooses the folder; /AllUsers or /CurrentUser
@@ -18,10 +19,12 @@
 ;
 ; There is only ever one installation of each kind, the one its uninstall
 ; key names (HKLM for everyone, HKCU for one person): a reinstall goes to
-; its folder, one for everyone also removes the person's own, and an install elsewhere first removes it
-; with its own uninstaller. Nothing is written or removed while the menu
-; or any program of the installation runs, or any of its files is in use. The exit codes an administrator sees besides NSIS's own (0 done,
-; 1 cancelled, 2 aborted) are the EXIT_ values below.
+; its folder, and an install elsewhere (or one for everyone, over the
+; person's own) first removes it with its own uninstaller. Nothing is
+; written or removed while the menu or any program of the installation
+; runs, or any of its files is in use. The exit codes an administrator sees
+; besides NSIS's own (0 done, 1 cancelled, 2 aborted) are the EXIT_ values
+; below.
 
 Unicode true
 Target amd64-unicode
@@ -99,7 +102,7 @@ Var checkName
 !define MUI_COMPONENTSPAGE_NODESC
 ; MUI gives each page the subcaption " ", which NSIS appends to the window's
 ; title; each page's show callback puts the title back without it.
-!define MUI_WELCOMEPAGE_TEXT "This will install ${PRODUCT} ${VERSION}, ten games and the menu that starts them, on your computer.$\r$\n$\r$\nClick Next to continue."
+!define MUI_WELCOMEPAGE_TEXT "This will install ${PRODUCT} ${VERSION}, its games and the menu that starts them, on your computer.$\r$\n$\r$\nClick Next to continue."
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_WELCOME
 Page custom ModePage ModePageLeave

@@ -3,14 +3,19 @@
 # prefix on a private Xvfb. The installer, run silently, must put the program
 # in Program Files with a Start-menu link and an entry in Apps & features;
 # the menu must start from that link and show its screen; the zip must hold
-# the very files installed; and the silent uninstaller must take away every
-# file, link and registry key of ours and nothing else. Twice: plain /S (no
-# desktop shortcut, and a stranger's shortcut of the same name survives) and
-# /S /DESKTOP (the shortcut made, then removed; a player's file in the
-# program folder survives with its folders). Then, as an administrator meets
-# them, a table of scenarios: upgrades and removals while the menu (or a
-# game) runs, folders that cannot be used, a second folder, the folders the
-# installer made, an upgrade from an older version; and the windows' titles.
+# the very files installed; and the uninstall key's quiet command, run as it
+# stands, must take away every file, link and registry key of ours and
+# nothing else before it ends with 0. Twice: plain /S (no desktop shortcut,
+# and a stranger's shortcut of the same name survives) and /S /DESKTOP (the
+# shortcut made, then removed; a player's file in the program folder
+# survives with its folders). Then, as an administrator meets them, a table
+# of scenarios: upgrades and removals while the menu or a game runs, a
+# folder in use and the restart that finishes its removal, an install after
+# a removal left a file for the next start, folders that cannot be used or
+# are too long, a second folder, the folders the installer made, an upgrade
+# from an older version. Then an install only for the current user, and
+# last the pages, at the keyboard, with the menu started from the finish
+# page, and the uninstaller's pages as Apps & features starts them.
 #
 #   POCKET_WINDOWS_PACKAGES=DIR POCKET_WINDOWS_BUILD=BUILD \
 #     windows_installer_test.sh CMAKE WINDOW_CHECK PACKAGING_DIR PAGE_STEP
@@ -18,8 +23,8 @@
 # DIR holds pocket-pastimes-<version>-setup.exe and -win64.zip, as
 # `make package-windows` writes them (build-windows-release/packages). BUILD
 # is the Windows build they came from: the older version's installer is made
-# from its program folder by PACKAGING_DIR/make_packages.cmake. Without DIR
-# the test is skipped (exit 77).
+# from its program folder by PACKAGING_DIR/make_packages.cmake. PAGE_STEP
+# goes one page on (page_step.cpp). Without DIR the test is skipped (exit 77).
 set -eu
 
 cmake=$1
