@@ -58,10 +58,35 @@ function(nsis_path relative out)
   set(${out} "$INSTDIR\\${relative}" PARENT_SCOPE)
 endfunction()
 
+# The name a player knows a program of the package by, for the installer's
+# "... is running" message: the menu's is the product's, a game's the title
+# of the help page beside it (games/<dir>/about.html), else its file name.
+function(program_name relative out)
+  get_filename_component(parent "${relative}" DIRECTORY)
+  get_filename_component(name "${relative}" NAME)
+  if(relative STREQUAL "pocket-pastimes.exe")
+    set(name "${PRODUCT}")
+  elseif(EXISTS "${folder}/${parent}/about.html")
+    file(STRINGS "${folder}/${parent}/about.html" titles REGEX "<title>.*</title>" LIMIT_COUNT 1)
+    if(titles MATCHES "<title>(.+)</title>")
+      set(name "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  if(name MATCHES "[\"$`]")
+    message(FATAL_ERROR "the name \"${name}\" of ${relative} has a character the installer script would misread")
+  endif()
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
 # install.nsh: each folder's SetOutPath and its File lines; uninstall.nsh:
 # a Delete for every file (left for the next start when it is in use), then
 # installer.nsi's REMOVE_FOLDER (an RMDir, never /r) for every folder, the
-# deepest first. Sets size_kb, the installed size for Apps & features.
+# deepest first; in_use.nsh: installer.nsi's CHECK_FILE for every file (the
+# uninstaller's check for what is in use); program_names.nsh: the name of
+# each program (.exe) below the folder, for the message. Sets size_kb, the
+# installed size for Apps & features, and longest_path, how many characters
+# the longest path in the package (the uninstaller's among them) adds to the
+# folder's: "\\licenses\\...".
 function(write_file_lists)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/*)
   file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
@@ -70,7 +95,10 @@ function(write_file_lists)
   list(SORT folders)
   set(install "SetOutPath \"$INSTDIR\"\n")
   set(uninstall "")
+  set(in_use "")
+  set(names "")
   set(bytes 0)
+  string(LENGTH "\\uninstall.exe" longest)
   foreach(directory "" ${folders})
     if(directory)
       nsis_path("${directory}" target)
@@ -82,6 +110,16 @@ function(write_file_lists)
         nsis_path("${file}" target)
         string(APPEND install "File \"${folder}/${file}\"\n")
         string(APPEND uninstall "Delete /REBOOTOK \"${target}\"\n")
+        string(APPEND in_use "!insertmacro CHECK_FILE \"${target}\"\n")
+        if(file MATCHES "\\.exe$")
+          program_name("${file}" name)
+          string(REPLACE "/" "\\" windows_relative "${file}")
+          string(APPEND names "!insertmacro PROGRAM_NAME \"${windows_relative}\" \"${name}\"\n")
+        endif()
+        string(LENGTH "/${file}" length)
+        if(length GREATER longest)
+          set(longest ${length})
+        endif()
         file(SIZE ${folder}/${file} size)
         math(EXPR bytes "${bytes} + ${size}")
       endif()
@@ -94,8 +132,11 @@ function(write_file_lists)
   endforeach()
   file(WRITE ${WORK}/install.nsh "${install}")
   file(WRITE ${WORK}/uninstall.nsh "${uninstall}")
+  file(WRITE ${WORK}/in_use.nsh "${in_use}")
+  file(WRITE ${WORK}/program_names.nsh "${names}")
   math(EXPR kb "(${bytes} + 1023) / 1024")
   set(size_kb ${kb} PARENT_SCOPE)
+  set(longest_path ${longest} PARENT_SCOPE)
 endfunction()
 
 function(make_installer)
@@ -104,7 +145,7 @@ function(make_installer)
       -DVERSION=${VERSION} -DVERSION_QUAD=${VERSION_QUAD} "-DPRODUCT=${PRODUCT}"
       "-DPUBLISHER=${PUBLISHER}" "-DCOPYRIGHT=${COPYRIGHT}" -DICON=${ICON}
       -DFINISH_PICTURE=${FINISH_PICTURE}
-      -DFOLDER=${folder} -DLISTS=${WORK} -DSIZE_KB=${size_kb} -DOUTFILE=${installer}
+      -DFOLDER=${folder} -DLISTS=${WORK} -DSIZE_KB=${size_kb} -DLONGEST_PATH=${longest_path} -DOUTFILE=${installer}
       ${NSI}
     RESULT_VARIABLE failed)
   if(failed)
