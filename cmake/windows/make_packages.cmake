@@ -6,7 +6,7 @@
 # install and what to remove, written here from the copy, so that its
 # uninstaller deletes exactly the files it put there.
 foreach(variable DIST WORK OUT VERSION VERSION_QUAD PRODUCT PUBLISHER COPYRIGHT ICON FINISH_PICTURE STRIP
-    MAKENSIS NSI)
+    MAKENSIS NSI CATALOGUE)
   if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
     message(FATAL_ERROR "make_packages.cmake needs -D${variable}=...")
   endif()
@@ -14,6 +14,10 @@ endforeach()
 if(NOT EXISTS ${MAKENSIS})
   message(FATAL_ERROR "makensis is not installed (scripts/install-deps --windows installs NSIS)")
 endif()
+
+# The games' titles, as the menu shows them.
+include(${CMAKE_CURRENT_LIST_DIR}/../catalogue.cmake)
+pocket_read_catalogue(${CATALOGUE} ${WORK}-catalogue_block.inc ${WORK}-catalogue_games.inc)
 
 set(top pocket-pastimes-${VERSION}-win64)
 set(folder ${WORK}/${top})
@@ -59,17 +63,17 @@ function(nsis_path relative out)
 endfunction()
 
 # The name a player knows a program of the package by, for the installer's
-# "... is running" message: the menu's is the product's, a game's the title
-# of the help page beside it (games/<dir>/about.html), else its file name.
+# "... is running" message: the menu's is the product's, a game's its title
+# in the catalogue the menu shows (games/<dir>/<exe>), else its file name.
 function(program_name relative out)
-  get_filename_component(parent "${relative}" DIRECTORY)
   get_filename_component(name "${relative}" NAME)
   if(relative STREQUAL "pocket-pastimes.exe")
     set(name "${PRODUCT}")
-  elseif(EXISTS "${folder}/${parent}/about.html")
-    file(STRINGS "${folder}/${parent}/about.html" titles REGEX "<title>.*</title>" LIMIT_COUNT 1)
-    if(titles MATCHES "<title>(.+)</title>")
-      set(name "${CMAKE_MATCH_1}")
+  elseif(relative MATCHES "^games/([^/]+)/([^/]+)$")
+    list(FIND POCKET_GAME_DIRS "${CMAKE_MATCH_1}" game)
+    if(game GREATER_EQUAL 0)
+      list(GET POCKET_GAME_TITLES ${game} title)
+      pocket_catalogue_stand_ins(show "${title}" name)
     endif()
   endif()
   if(name MATCHES "[\"$`]")

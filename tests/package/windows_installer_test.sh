@@ -51,7 +51,23 @@ windows_build=${POCKET_WINDOWS_BUILD:-}
 
 work=$(mktemp -d)
 xvfb_pid=""
+said=0
+# A command that fails outside a check stops the script (set -e) without a
+# word: that end is said, with the end of each log the run wrote, so that a
+# failure that comes once in many runs can be read from its one run.
+report_silent_end() {
+  status=$1
+  [ "$status" -eq 0 ] || [ "$said" -eq 1 ] || {
+    echo "FAIL: the test stopped with $status at a command that failed outside a check; its logs:" >&2
+    for log in "$work"/*.log; do
+      [ -f "$log" ] || continue
+      echo "== ${log##*/}" >&2
+      tail -n 20 "$log" >&2
+    done
+  }
+}
 cleanup() {
+  report_silent_end $?
   [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX" ] || wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -64,9 +80,11 @@ failed=0
 fail() {
   echo "FAIL: $*" >&2
   failed=1
+  said=1
 }
 die() {
   echo "FAIL: $*" >&2
+  said=1
   exit 1
 }
 
@@ -290,7 +308,8 @@ echo "retired" >"$work/older-dist/menu/retired.txt"
   -DICON="$windows_build/windows/pocket-pastimes.ico" \
   -DFINISH_PICTURE="$windows_build/windows/installer-finish.bmp" \
   -DSTRIP="$(command -v x86_64-w64-mingw32-strip)" -DMAKENSIS="$(command -v makensis)" \
-  -DNSI="$packaging/installer.nsi" -P "$packaging/make_packages.cmake" >"$work/older.log" 2>&1 ||
+  -DNSI="$packaging/installer.nsi" -DCATALOGUE="$packaging/../../launcher/catalogue.tsv" \
+  -P "$packaging/make_packages.cmake" >"$work/older.log" 2>&1 ||
   { cat "$work/older.log" >&2; die "could not make the older version's installer"; }
 older_installer=$work/older/pocket-pastimes-$older_version-setup.exe
 
