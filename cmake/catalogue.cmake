@@ -3,13 +3,20 @@
 # stages, so that the menu and its program folder cannot name different games.
 #
 # pocket_read_catalogue(<catalogue.tsv> <block.inc> <games.inc>) sets
-# POCKET_GAME_DIRS and POCKET_GAME_EXES (parallel lists, catalogue order) and
+# POCKET_GAME_DIRS, POCKET_GAME_EXES and POCKET_GAME_TITLES (parallel lists,
+# catalogue order; a title's ; \ [ ] as the words <semicolon> and so on, which
+# pocket_catalogue_stand_ins(show ...) turns back) and
 # writes two files: <block.inc>, the menu's catalogue block as C++ values
 # (the count, then per game S("title"), S("folder"), S("executable"),
 # S("blurb 1"), S("blurb 2"), I(width), I(height)), and <games.inc>, one
 # {"dir", "exe"}, line per game, for test and bench tools that do not link
 # the menu. Anything in the file it cannot account for stops the
 # configuration with a message that says so.
+
+# Scripts include this file too (make_packages.cmake), where CMake's old
+# policies would otherwise hold for these functions: among them, an empty
+# field (Viking Pogo Derby's second blurb) dropped from its line's list.
+cmake_policy(VERSION 3.25)
 
 function(pocket_catalogue_fail message)
   set(where "${catalogue_file}")
@@ -85,12 +92,13 @@ endfunction()
 
 # One game's line: its folder and executable, checked, and its values in
 # the menu's block. `dirs` are the folders of the games before it.
-function(pocket_catalogue_game line dirs dir_out exe_out values_out)
+function(pocket_catalogue_game line dirs dir_out exe_out title_out values_out)
   string(REPLACE "\t" ";" fields "${line}")
   list(LENGTH fields field_count)
   if(NOT field_count EQUAL 7)
     pocket_catalogue_fail("${field_count} fields where a game has 7")
   endif()
+  list(GET fields 0 title)
   list(GET fields 1 dir)
   list(GET fields 2 exe)
   list(GET fields 5 width)
@@ -110,6 +118,7 @@ function(pocket_catalogue_game line dirs dir_out exe_out values_out)
   endforeach()
   set(${dir_out} "${dir}" PARENT_SCOPE)
   set(${exe_out} "${exe}" PARENT_SCOPE)
+  set(${title_out} "${title}" PARENT_SCOPE)
   set(${values_out} "${values}I(${width}), I(${height}),\n" PARENT_SCOPE)
 endfunction()
 
@@ -124,6 +133,7 @@ function(pocket_read_catalogue catalogue_file block_inc games_inc)
   set(line_number 0)
   set(dirs)
   set(exes)
+  set(titles)
   set(block)
   set(games)
   set(count 0)
@@ -132,9 +142,10 @@ function(pocket_read_catalogue catalogue_file block_inc games_inc)
     if(line STREQUAL "" OR line MATCHES "^#")
       continue()
     endif()
-    pocket_catalogue_game("${line}" "${dirs}" dir exe values)
+    pocket_catalogue_game("${line}" "${dirs}" dir exe title values)
     list(APPEND dirs "${dir}")
     list(APPEND exes "${exe}")
+    list(APPEND titles "${title}")
     string(APPEND block "${values}")
     string(APPEND games "{\"${dir}\", \"${exe}\"},\n")
     math(EXPR count "${count} + 1")
@@ -146,6 +157,7 @@ function(pocket_read_catalogue catalogue_file block_inc games_inc)
 
   set(POCKET_GAME_DIRS "${dirs}" PARENT_SCOPE)
   set(POCKET_GAME_EXES "${exes}" PARENT_SCOPE)
+  set(POCKET_GAME_TITLES "${titles}" PARENT_SCOPE)
   set(origin "// Written by CMake from launcher/catalogue.tsv")
   pocket_catalogue_write(${block_inc}
     "${origin}: the game count, then each game's values.\nI(${count}),\n${block}")

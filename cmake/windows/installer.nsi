@@ -1,26 +1,39 @@
-; The Windows installer of Pocket Pastimes: a 64-bit NSIS installer for all
-; users, into Program Files, with a Start-menu entry, an optional desktop
-; shortcut, an entry in Apps & features and an uninstaller. It lists no file
-; itself: make_packages.cmake passes the version, names, icon, finish-page
-; picture and the lists of files to install and to remove (install.nsh,
-; uninstall.nsh in LISTS).
+; The Windows installer of Pocket Pastimes: a 64-bit NSIS installer for
+; anyone who uses the computer (into Program Files, with administrator
+; rights) or only for the person running it (into their own
+; %LOCALAPPDATA%\Programs, without), with a Start-menu entry, an optional
+; desktop shortcut, an entry in Apps & features and an uninstaller. It
+; lists no file itself: make_packages.cmake passes the version, names, icon,
+; finish-page picture, the longest path in the package and the lists of
+; files to install, to remove and to check (install.nsh, uninstall.nsh,
+; in_use.nsh, program_names.nsh in LISTS). Its parts are the
+; installer_*.nsh beside it.
 ;
 ; Silent: setup.exe /S installs without the desktop shortcut, /S /DESKTOP
-; with it; /D=<folder> (last) chooses the folder. uninstall.exe /S removes
-; every file, shortcut and registry value the installer made, and of the
-; folders only those the installer made, once they are empty.
+; with it; /D=<folder> (last) chooses the folder; /AllUsers or /CurrentUser
+; chooses for whom (MultiUser.nsh's names), else it is the earlier
+; installation's choice, or for everyone when run as an administrator and
+; only for the person running it otherwise. The uninstall key's
+; QuietUninstallString, uninstall.exe /S _?=<folder>, removes every file,
+; shortcut and registry value the installer made, and of the folders only
+; those the installer made, once they are empty, and ends with its outcome.
 ;
-; There is only ever one installation, the one the uninstall key names: a
-; reinstall goes to its folder, and an install elsewhere first removes it
-; with its own uninstaller. Nothing is written or removed while the menu
-; runs. The exit codes an administrator sees besides NSIS's own (0 done,
-; 1 cancelled, 2 aborted) are the EXIT_ values below.
+; There is only ever one installation of each kind, the one its uninstall
+; key names (HKLM for everyone, HKCU for one person): a reinstall goes to
+; its folder, and an install elsewhere (or one for everyone, over the
+; person's own) first removes it with its own uninstaller. Nothing is
+; written or removed while the menu or any program of the installation
+; runs, or any of its files is in use. The exit codes an administrator sees
+; besides NSIS's own (0 done, 1 cancelled, 2 aborted) are the EXIT_ values
+; below.
 
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
 ManifestSupportedOS all
-RequestExecutionLevel admin
+; Administrator rights only for an install for everyone: that part is run
+; again, elevated (Windows asks), while the pages stay the player's.
+RequestExecutionLevel user
 SetCompressor /SOLID lzma
 ; A file that cannot be written ends the install (Retry / Cancel with pages)
 ; rather than leaving an old program beside new art.
@@ -31,22 +44,27 @@ AllowSkipFiles off
 !include "FileFunc.nsh"
 !include "Sections.nsh"
 !include "WinMessages.nsh"
+!include "nsDialogs.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\PocketPastimes"
 !define PROGRAM "pocket-pastimes.exe"
 !define SHORTCUT "${PRODUCT}.lnk"
 ; The menu holds this mutex while it runs (platform/core/win32/system_host.cpp).
 !define RUNNING_MUTEX "Global\PocketPastimesMenuRunning"
-!define EXIT_MENU_RUNNING 3       ; nothing was changed
+!define EXIT_MENU_RUNNING 3       ; the menu or a game runs: nothing was changed
 !define EXIT_FOLDER_UNUSABLE 4    ; nothing was written
 !define EXIT_EARLIER_REMAINS 5    ; the earlier installation's uninstaller failed
 !define EXIT_REBOOT_TO_FINISH 6   ; uninstalled; files in use go at the next start
+!define EXIT_RESTART_FIRST 7      ; a removal waits for a restart: nothing was changed
+; HKEY_LOCAL_MACHINE, 0x80000002 sign-extended as a 64-bit handle.
+!define HKLM_HANDLE -2147483646
+!define SESSION_MANAGER "System\CurrentControlSet\Control\Session Manager"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
-; A reinstall or an upgrade proposes, and silently uses, the folder in use.
-InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+; A reinstall or an upgrade proposes, and silently uses, the folder in use
+; (UseMode).
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION_QUAD}"
@@ -58,6 +76,25 @@ VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 Var createdFolders  ; how many folders, the install folder and up, this install made
+Var allUsers        ; 1: for anyone who uses this computer, 0: only for me
+Var isAdmin         ; 1 when this process has administrator rights
+Var delegated       ; 1 when an elevated run of this setup did the install
+Var folderAsked     ; the folder of /D=, if any
+Var earlierMachine  ; the folders the two uninstall keys name, if any
+Var earlierUser
+Var earlierFolder   ; the folder of the earlier installation of the kind chosen
+Var otherFolder     ; the person's own installation, when installing for everyone
+Var userPrograms    ; the person's own %LOCALAPPDATA%\Programs
+; What is in use, for the message: the names so far but the last, the last,
+; how many, and whether all are programs (else some are files).
+Var inUseList
+Var inUseLast
+Var inUseCount
+Var inUsePrograms
+Var menuRunning
+Var checkFolder     ; CheckFile's file $checkPath is below this folder
+Var checkPath
+Var checkName
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -66,6 +103,10 @@ Var createdFolders  ; how many folders, the install folder and up, this install 
 !define MUI_COMPONENTSPAGE_NODESC
 ; MUI gives each page the subcaption " ", which NSIS appends to the window's
 ; title; each page's show callback puts the title back without it.
+!define MUI_WELCOMEPAGE_TEXT "This will install ${PRODUCT} ${VERSION}, its games and the menu that starts them, on your computer.$\r$\n$\r$\nClick Next to continue."
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
+!insertmacro MUI_PAGE_WELCOME
+Page custom ModePage ModePageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
@@ -76,6 +117,10 @@ Var createdFolders  ; how many folders, the install folder and up, this install 
 !insertmacro MUI_PAGE_DIRECTORY
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_INSTFILES
+; Ticked: the menu starts when the page closes (StartMenu).
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "&Start ${PRODUCT}"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartMenu
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !insertmacro MUI_PAGE_FINISH
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowTitle
@@ -88,165 +133,25 @@ Var createdFolders  ; how many folders, the install folder and up, this install 
 !insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "English"
 
-; ---- Shared by the installer and the uninstaller ------------------------------
-
-!macro SHARED_FUNCTIONS prefix caption
-Function ${prefix}ShowTitle
-  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:${caption}"
-FunctionEnd
-
-; Returns (in $0) whether the menu is running. A mutex held by another
-; person's menu may refuse this process access: it is there all the same.
-Function ${prefix}MenuRunning
-  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0 ?e'
-  Pop $1
-  ${If} $0 P<> 0
-    System::Call 'kernel32::CloseHandle(p r0)'
-    StrCpy $0 1
-  ${ElseIf} $1 = 5  ; ERROR_ACCESS_DENIED
-    StrCpy $0 1
-  ${Else}
-    StrCpy $0 0
-  ${EndIf}
-FunctionEnd
-
-; Returns once the menu is not running. With pages it asks to close it; a
-; Cancel, or any silent run, ends here with nothing changed.
-Function ${prefix}WaitForMenuToClose
-  ${Do}
-    Call ${prefix}MenuRunning
-    ${If} $0 = 0
-      Return
-    ${EndIf}
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "${PRODUCT} is running; close it and press Retry." /SD IDCANCEL IDRETRY retry
-    DetailPrint "${PRODUCT} is running: nothing was changed."
-    SetErrorLevel ${EXIT_MENU_RUNNING}
-    Quit
-    retry:
-  ${Loop}
-FunctionEnd
-!macroend
-!insertmacro SHARED_FUNCTIONS "" "$(^SetupCaption)"
-!insertmacro SHARED_FUNCTIONS "un." "$(^UninstallCaption)"
-
-; ---- The folder ---------------------------------------------------------------
-
-; NSIS quietly replaces a /D= folder it cannot use by the default one, and
-; takes /D= off the command line it hands the script: the folder asked for
-; is read from the process's own command line (/D= is last, unquoted).
-Function FolderAskedFor
-  System::Call 'kernel32::GetCommandLineW() w .r0'
-  StrLen $1 $0
-  ${Do}
-    IntOp $1 $1 - 1
-    ${If} $1 < 0
-      StrCpy $0 ""
-      Return
-    ${EndIf}
-    StrCpy $2 $0 4 $1
-  ${LoopUntil} $2 == " /D="
-  IntOp $1 $1 + 4
-  StrCpy $0 $0 "" $1
-  ; As NSIS does: no trailing separators.
-  ${Do}
-    StrCpy $2 $0 1 -1
-    ${If} $2 != "\"
-    ${AndIf} $2 != " "
-      Return
-    ${EndIf}
-    StrCpy $0 $0 -1
-  ${Loop}
-FunctionEnd
-
-; Returns in $0 why the folder $INSTDIR cannot be installed into, "" when it
-; can, and in $1 how many folders, from $INSTDIR up, do not exist yet.
-Function FolderProblem
-  StrCpy $1 0
-  StrCpy $2 $INSTDIR 2 1
-  StrCpy $3 $INSTDIR 2
-  ${If} $2 != ":\"
-  ${AndIf} $3 != "\\"
-    StrCpy $0 "$INSTDIR is not a full path (such as C:\Games\${PRODUCT})."
-    Return
-  ${EndIf}
-  ${GetRoot} $INSTDIR $4
-  ${IfNot} ${FileExists} "$4\*.*"
-    StrCpy $0 "$4 does not exist."
-    Return
-  ${EndIf}
-  ; The nearest folder that exists must be a folder, not a file.
-  StrCpy $4 $INSTDIR
-  ${DoUntil} ${FileExists} "$4\*.*"
-    ${If} ${FileExists} $4
-      StrCpy $0 "$4 is a file, not a folder."
-      Return
-    ${EndIf}
-    IntOp $1 $1 + 1
-    ${GetParent} $4 $4
-  ${Loop}
-  ClearErrors
-  CreateDirectory "$4\${PRODUCT} setup check"
-  ${If} ${Errors}
-    StrCpy $0 "$4 cannot be written to."
-    Return
-  ${EndIf}
-  RMDir "$4\${PRODUCT} setup check"
-  StrCpy $0 ""
-FunctionEnd
-
-Function LeaveFolderPage
-  Call FolderProblem
-  ${If} $0 != ""
-    MessageBox MB_OK|MB_ICONEXCLAMATION "This folder cannot be used: $0$\r$\nChoose another one."
-    Abort
-  ${EndIf}
-FunctionEnd
-
-; ---- The earlier installation --------------------------------------------------
-
-; Removes the installation the uninstall key names, wherever it is, with its
-; own uninstaller (copied out so that it can delete itself and its folder):
-; an upgrade then leaves only the new version's files, and an install into
-; another folder leaves no copy behind. Sets createdFolders.
-Function RemoveEarlierInstallation
-  ReadRegStr $5 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ClearErrors
-  ReadRegDWORD $6 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
-  ${If} ${Errors}
-    StrCpy $6 1  ; installers that kept no count always removed the folder itself
-  ${EndIf}
-  ${If} $5 != ""
-  ${AndIf} ${FileExists} "$5\uninstall.exe"
-    DetailPrint "Removing the installation in $5"
-    InitPluginsDir
-    CopyFiles /SILENT "$5\uninstall.exe" "$PLUGINSDIR\earlier-uninstall.exe"
-    ClearErrors
-    ExecWait '"$PLUGINSDIR\earlier-uninstall.exe" /S _?=$5' $7
-    ${If} ${Errors}
-    ${OrIf} $7 <> 0
-      MessageBox MB_OK|MB_ICONSTOP "The installation in $5 could not be removed (its uninstaller ended with $7)." /SD IDOK
-      SetErrorLevel ${EXIT_EARLIER_REMAINS}
-      Quit
-    ${EndIf}
-    Delete "$PLUGINSDIR\earlier-uninstall.exe"
-  ${EndIf}
-  Call FolderProblem
-  StrCpy $createdFolders $1
-  ; The same folder again: what the earlier install made is still ours,
-  ; even where a player's file kept it.
-  ${If} $5 == $INSTDIR
-  ${AndIf} $6 > $createdFolders
-    StrCpy $createdFolders $6
-  ${EndIf}
-FunctionEnd
+!include "${__FILEDIR__}/installer_shared.nsh"
+!include "${__FILEDIR__}/installer_folder.nsh"
+!include "${__FILEDIR__}/installer_pending.nsh"
 
 ; ---- Installing -----------------------------------------------------------------
 
 Section "${PRODUCT}" SectionProgram
   SectionIn RO
-  Call WaitForMenuToClose
+  ${If} $allUsers = 1
+  ${AndIf} $isAdmin = 0
+    Call InstallElevated
+    Return
+  ${EndIf}
+  Call WaitForProgramsToClose
+  StrCpy $0 0
+  Call RefuseWhilePending
   Call RemoveEarlierInstallation
+  StrCpy $0 1
+  Call RefuseWhilePending
   !include "${LISTS}/install.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -254,103 +159,194 @@ Section "${PRODUCT}" SectionProgram
   SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedFolders" $createdFolders
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  ; Run in place (_?=, last and unquoted), the uninstaller does the work in
+  ; the process that was started and ends with its real exit code: started
+  ; plainly, NSIS's uninstaller would start a copy of itself elsewhere and
+  ; end at once with 0, which is what Apps & features, winget and deployment
+  ; tools would read.
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "CreatedFolders" $createdFolders
 SectionEnd
 
 ; The uninstaller removes the desktop shortcut only when this installer made
 ; it: one of the same name may be someone else's.
 Section "Desktop shortcut" SectionDesktop
+  ${If} $delegated = 1
+    Return
+  ${EndIf}
   SetOutPath "$INSTDIR"
   CreateShortcut "$DESKTOP\${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "DesktopShortcut" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "DesktopShortcut" 1
 SectionEnd
+
+; For everyone without the rights: the same install, elevated and silent,
+; with the choices made here; Windows asks for the rights. Quits on failure.
+Function InstallElevated
+  StrCpy $delegated 1
+  StrCpy $R0 "/S /AllUsers"
+  ${If} ${SectionIsSelected} ${SectionDesktop}
+    StrCpy $R0 "$R0 /DESKTOP"
+  ${EndIf}
+  StrCpy $R0 "$R0 /D=$INSTDIR"
+  ${Do}
+    DetailPrint "Installing for anyone who uses this computer, with administrator rights"
+    Call RunElevated
+    ${If} $0 = 0
+      Return
+    ${ElseIf} $0 < 0
+      MessageBox MB_OK|MB_ICONSTOP "Installing for anyone who uses this computer needs administrator rights. Nothing was changed." /SD IDOK
+      SetErrorLevel 1
+      Quit
+    ${ElseIf} $0 = ${EXIT_MENU_RUNNING}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} or one of its games is running; close it and press Retry." /SD IDCANCEL IDRETRY again
+    ${Else}
+      MessageBox MB_OK|MB_ICONSTOP "The install with administrator rights ended with $0." /SD IDOK
+    ${EndIf}
+    SetErrorLevel $0
+    Quit
+    again:
+  ${Loop}
+FunctionEnd
+
+; The menu starts as the player who is logged in, never with this setup's
+; administrator rights, which it and its games would keep: a setup with
+; those rights hands it to Explorer, the player's own shell, which starts it
+; as a double-click would; without them, the shell starts it from here.
+Function StartMenu
+  SetOutPath "$INSTDIR"
+  ${If} $isAdmin = 1
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\${PROGRAM}"'
+  ${Else}
+    ExecShell "open" "$INSTDIR\${PROGRAM}"
+  ${EndIf}
+FunctionEnd
+
+; The kind chosen: its shell folders and uninstall key (SHCTX), its earlier
+; installation and the folder proposed.
+Function UseMode
+  StrCpy $otherFolder ""
+  ${If} $allUsers = 1
+    SetShellVarContext all
+    StrCpy $earlierFolder $earlierMachine
+    StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
+    ${If} $earlierUser != $earlierMachine
+      StrCpy $otherFolder $earlierUser
+    ${EndIf}
+  ${Else}
+    SetShellVarContext current
+    StrCpy $earlierFolder $earlierUser
+    StrCpy $INSTDIR "$userPrograms\${PRODUCT}"
+  ${EndIf}
+  ${If} $earlierFolder != ""
+    StrCpy $INSTDIR $earlierFolder
+  ${EndIf}
+  ${If} $folderAsked != ""
+    StrCpy $INSTDIR $folderAsked
+  ${EndIf}
+FunctionEnd
+
+Var modeAllUsers
+Var modeCurrentUser
+
+Function ModePage
+  !insertmacro MUI_HEADER_TEXT "Choose Users" "Choose for whom to install ${PRODUCT}."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 12u "Install ${PRODUCT}"
+  Pop $0
+  ${NSD_CreateRadioButton} 10u 20u -10u 12u "for &anyone who uses this computer"
+  Pop $modeAllUsers
+  ${If} $isAdmin = 1
+    StrCpy $1 ""
+  ${Else}
+    StrCpy $1 " Windows asks for administrator rights."
+  ${EndIf}
+  ${NSD_CreateLabel} 22u 33u -22u 20u "In Program Files, with a shortcut in everyone's Start menu.$1"
+  Pop $0
+  ${NSD_CreateRadioButton} 10u 58u -10u 12u "&only for me"
+  Pop $modeCurrentUser
+  ${NSD_CreateLabel} 22u 71u -22u 20u "In your own $userPrograms, with a shortcut in your own Start menu. No administrator rights are needed."
+  Pop $0
+  ${If} $allUsers = 1
+    ${NSD_Check} $modeAllUsers
+    ${NSD_SetFocus} $modeAllUsers
+  ${Else}
+    ${NSD_Check} $modeCurrentUser
+    ${NSD_SetFocus} $modeCurrentUser
+  ${EndIf}
+  Call ShowTitle
+  nsDialogs::Show
+FunctionEnd
+
+Function ModePageLeave
+  ${NSD_GetState} $modeAllUsers $0
+  ${If} $0 = ${BST_CHECKED}
+    StrCpy $allUsers 1
+  ${Else}
+    StrCpy $allUsers 0
+  ${EndIf}
+  Call UseMode
+FunctionEnd
 
 Function .onInit
   SetRegView 64
-  SetShellVarContext all
+  StrCpy $delegated 0
+  Call FindRights
+  SetShellVarContext current
+  StrCpy $userPrograms "$LOCALAPPDATA\Programs"
+  ReadRegStr $earlierMachine HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $earlierUser HKCU "${UNINSTALL_KEY}" "InstallLocation"
   Call FolderAskedFor
-  ${If} $0 != ""
-    StrCpy $INSTDIR $0
+  StrCpy $folderAsked $0
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/AllUsers" $0
+  ${IfNot} ${Errors}
+    StrCpy $allUsers 1
+  ${Else}
+    ClearErrors
+    ${GetOptions} $R0 "/CurrentUser" $0
+    ${IfNot} ${Errors}
+      StrCpy $allUsers 0
+    ${ElseIf} $earlierUser != ""
+      StrCpy $allUsers 0
+    ${ElseIf} $earlierMachine != ""
+      StrCpy $allUsers 1
+    ${Else}
+      StrCpy $allUsers $isAdmin
+    ${EndIf}
   ${EndIf}
+  Call UseMode
   ${If} ${Silent}
+    ${GetOptions} $R0 "/DESKTOP" $1
+    ${If} ${Errors}
+      !insertmacro UnselectSection ${SectionDesktop}
+    ${EndIf}
+    ${If} $allUsers = 1
+    ${AndIf} $isAdmin = 0
+      Call InstallElevated
+      SetErrorLevel 0
+      Quit
+    ${EndIf}
     ; Before the folder's check, which writes (and removes) a probe folder.
-    Call WaitForMenuToClose
+    Call WaitForProgramsToClose
     Call FolderProblem
     ${If} $0 != ""
       SetErrorLevel ${EXIT_FOLDER_UNUSABLE}
       Quit
     ${EndIf}
-    ${GetParameters} $0
-    ClearErrors
-    ${GetOptions} $0 "/DESKTOP" $1
-    ${If} ${Errors}
-      !insertmacro UnselectSection ${SectionDesktop}
-    ${EndIf}
+    StrCpy $0 0
+    Call RefuseWhilePending
   ${EndIf}
 FunctionEnd
 
-; ---- Uninstalling ---------------------------------------------------------------
-
-Function un.onInit
-  SetRegView 64
-  SetShellVarContext all
-FunctionEnd
-
-; A file or folder still in use is left for the next start, and the exit
-; code says so.
-!macro REMOVE_FOLDER path
-  ${If} ${RebootFlag}
-    RMDir /REBOOTOK "${path}"
-  ${Else}
-    RMDir "${path}"
-  ${EndIf}
-!macroend
-
-Section "Uninstall"
-  Call un.WaitForMenuToClose
-  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "DesktopShortcut"
-  ${If} $0 = 1
-    Delete "$DESKTOP\${SHORTCUT}"
-  ${EndIf}
-  Delete "$SMPROGRAMS\${SHORTCUT}"
-  !include "${LISTS}/uninstall.nsh"
-  ; Run in place (_?=), the uninstaller cannot delete itself, and by NSIS's
-  ; convention leaves itself and its folder to whoever ran it so.
-  ${If} $EXEPATH != "$INSTDIR\uninstall.exe"
-    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
-  ${EndIf}
-
-  ; The folders this install made, from the program's folder up, each once
-  ; it is empty; one that stays keeps those above it.
-  ClearErrors
-  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
-  ${If} ${Errors}
-    StrCpy $0 1
-  ${EndIf}
-  StrCpy $1 $INSTDIR
-  ${DoWhile} $0 > 0
-    ClearErrors
-    !insertmacro REMOVE_FOLDER $1
-    ${If} ${Errors}
-      ${Break}
-    ${EndIf}
-    IntOp $0 $0 - 1
-    ${GetParent} $1 $1
-  ${Loop}
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
-
-  ${If} ${RebootFlag}
-    DetailPrint "Files in use are removed when Windows next starts."
-    SetErrorLevel ${EXIT_REBOOT_TO_FINISH}
-  ${EndIf}
-SectionEnd
+!include "${__FILEDIR__}/installer_uninstall.nsh"

@@ -38,6 +38,7 @@ add_custom_target(package_windows
           -DSTRIP=${CMAKE_STRIP}
           -DMAKENSIS=${POCKET_MAKENSIS}
           -DNSI=${CMAKE_CURRENT_LIST_DIR}/installer.nsi
+          -DCATALOGUE=${CMAKE_SOURCE_DIR}/launcher/catalogue.tsv
           -P ${CMAKE_CURRENT_LIST_DIR}/make_packages.cmake
   COMMENT "Making the Windows zip and installer in ${POCKET_WINDOWS_PACKAGE_DIR}"
   VERBATIM)

@@ -3,34 +3,39 @@
 # prefix on a private Xvfb. The installer, run silently, must put the program
 # in Program Files with a Start-menu link and an entry in Apps & features;
 # the menu must start from that link and show its screen; the zip must hold
-# the very files installed; and the silent uninstaller must take away every
-# file, link and registry key of ours and nothing else. Twice: plain /S (no
-# desktop shortcut, and a stranger's shortcut of the same name survives) and
-# /S /DESKTOP (the shortcut made, then removed; a player's file in the
-# program folder survives with its folders). Then, as an administrator meets
-# them, a table of scenarios: upgrades and removals while the menu (or a
-# game) runs, folders that cannot be used, a second folder, the folders the
-# installer made, an upgrade from an older version; and the windows' titles.
+# the very files installed; and the uninstall key's quiet command, run as it
+# stands, must take away every file, link and registry key of ours and
+# nothing else before it ends with 0. Twice: plain /S (no desktop shortcut,
+# and a stranger's shortcut of the same name survives) and /S /DESKTOP (the
+# shortcut made, then removed; a player's file in the program folder
+# survives with its folders). Then, as an administrator meets them, a table
+# of scenarios: upgrades and removals while the menu or a game runs, a
+# folder in use and the restart that finishes its removal, an install after
+# a removal left a file for the next start, folders that cannot be used or
+# are too long, a second folder, the folders the installer made, an upgrade
+# from an older version. Then an install only for the current user, and
+# last the pages, at the keyboard, with the menu started from the finish
+# page, and the uninstaller's pages as Apps & features starts them.
 #
 #   POCKET_WINDOWS_PACKAGES=DIR POCKET_WINDOWS_BUILD=BUILD \
-#     windows_installer_test.sh CMAKE WINDOW_CHECK PACKAGING_DIR
+#     windows_installer_test.sh CMAKE WINDOW_CHECK PACKAGING_DIR PAGE_STEP
 #
 # DIR holds pocket-pastimes-<version>-setup.exe and -win64.zip, as
 # `make package-windows` writes them (build-windows-release/packages). BUILD
 # is the Windows build they came from: the older version's installer is made
-# from its program folder by PACKAGING_DIR/make_packages.cmake. Without DIR
-# the test is skipped (exit 77).
+# from its program folder by PACKAGING_DIR/make_packages.cmake. PAGE_STEP
+# goes one page on (page_step.cpp). Without DIR the test is skipped (exit 77).
 set -eu
 
 cmake=$1
 window_check=$2
 packaging=$3
+page_step=$4
 title="Festival of Pocket Pastimes!"
 product="Pocket Pastimes"
 # A point of the background that nothing on the menu covers.
 probe_x=20
 probe_y=580
-uninstall_timeout=120  # half-seconds
 window_timeout=600     # tenths of a second
 
 packages=${POCKET_WINDOWS_PACKAGES:-}
@@ -46,7 +51,23 @@ windows_build=${POCKET_WINDOWS_BUILD:-}
 
 work=$(mktemp -d)
 xvfb_pid=""
+said=0
+# A command that fails outside a check stops the script (set -e) without a
+# word: that end is said, with the end of each log the run wrote, so that a
+# failure that comes once in many runs can be read from its one run.
+report_silent_end() {
+  status=$1
+  [ "$status" -eq 0 ] || [ "$said" -eq 1 ] || {
+    echo "FAIL: the test stopped with $status at a command that failed outside a check; its logs:" >&2
+    for log in "$work"/*.log; do
+      [ -f "$log" ] || continue
+      echo "== ${log##*/}" >&2
+      tail -n 20 "$log" >&2
+    done
+  }
+}
 cleanup() {
+  report_silent_end $?
   [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX" ] || wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -59,9 +80,11 @@ failed=0
 fail() {
   echo "FAIL: $*" >&2
   failed=1
+  said=1
 }
 die() {
   echo "FAIL: $*" >&2
+  said=1
   exit 1
 }
 
@@ -141,8 +164,8 @@ DisplayVersion|$version
 Publisher|$product
 DisplayIcon|$windows_program_dir\\pocket-pastimes.exe,0
 InstallLocation|$windows_program_dir
-UninstallString|"$windows_program_dir\\uninstall.exe"
-QuietUninstallString|"$windows_program_dir\\uninstall.exe" /S
+UninstallString|"$windows_program_dir\\uninstall.exe" _?=$windows_program_dir
+QuietUninstallString|"$windows_program_dir\\uninstall.exe" /S _?=$windows_program_dir
 EstimatedSize|$size
 NoModify|0x1
 NoRepair|0x1
@@ -158,22 +181,23 @@ check_link() { # link, what it is
   fi
 }
 
-# The uninstaller copies itself away and returns at once; its last steps
-# are deleting itself and the uninstall key, so those say it has finished.
+# The uninstall key's command, run as Apps & features, winget or a
+# deployment tool runs it (the command line as it stands, through cmd), for
+# its exit code: once it has ended, everything it says it removed is gone.
+run_registered() { # value of the uninstall key
+  status=255
+  key_present || { echo "nothing is installed to uninstall" >&2; return 0; }
+  command=$(key_value "$1")
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$command" >"$drive_c/pp-uninstall.bat"
+  status=0
+  wine cmd /c 'C:\pp-uninstall.bat' >"$work/uninstall.log" 2>&1 || status=$?
+}
+
 run_uninstaller() {
-  wine "$program_dir/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller ended with $?"
-  tries=0
-  while [ -e "$program_dir/uninstall.exe" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le "$uninstall_timeout" ] || { fail "the uninstaller did not remove itself"; break; }
-    sleep 0.5
-  done
-  tries=0
-  while key_present; do
-    tries=$((tries + 1))
-    [ "$tries" -le 10 ] || { fail "the uninstall key is still there"; break; }
-    sleep 0.5
-  done
+  run_registered QuietUninstallString
+  [ "$status" -eq 0 ] || fail "the uninstaller ended with $status"
+  [ ! -e "$program_dir/uninstall.exe" ] || fail "the uninstaller did not remove itself"
+  ! key_present || fail "the uninstall key is still there"
   [ ! -e "$start_link" ] || fail "the Start-menu link is still there after uninstalling"
 }
 
@@ -284,7 +308,8 @@ echo "retired" >"$work/older-dist/menu/retired.txt"
   -DICON="$windows_build/windows/pocket-pastimes.ico" \
   -DFINISH_PICTURE="$windows_build/windows/installer-finish.bmp" \
   -DSTRIP="$(command -v x86_64-w64-mingw32-strip)" -DMAKENSIS="$(command -v makensis)" \
-  -DNSI="$packaging/installer.nsi" -P "$packaging/make_packages.cmake" >"$work/older.log" 2>&1 ||
+  -DNSI="$packaging/installer.nsi" -DCATALOGUE="$packaging/../../launcher/catalogue.tsv" \
+  -P "$packaging/make_packages.cmake" >"$work/older.log" 2>&1 ||
   { cat "$work/older.log" >&2; die "could not make the older version's installer"; }
 older_installer=$work/older/pocket-pastimes-$older_version-setup.exe
 
@@ -296,26 +321,33 @@ echo "not a folder" >"$drive_c/a-file"
 # A drive Wine cannot write to: /proc takes no new folder, even from root.
 ln -s /proc "$WINEPREFIX/dosdevices/r:"
 
+# A folder as long as asked: the program's longest path (the uninstaller's
+# among them) then has that length plus what the package's longest adds.
+longest=$(cd "$work/zip/$top" && { find . -type f; echo ./uninstall.exe; } |
+  awk '{ n = length($0) - 1; if (n > max) max = n } END { print max }')
+long_folder() { # characters
+  folder='C:\Long'
+  while [ "${#folder}" -lt "$1" ]; do
+    part=$(($1 - ${#folder} - 1))
+    [ "$part" -le 100 ] || part=100
+    # Never one character left over: that would be a bare separator.
+    [ $(($1 - ${#folder} - 1 - part)) -ne 1 ] || part=$((part - 1))
+    folder="$folder\\$(printf '%*s' "$part" '' | tr ' ' l)"
+  done
+  printf '%s\n' "$folder"
+}
+too_long=$(long_folder $((260 - longest)))
+long_enough=$(long_folder $((259 - longest)))
+long_dir=$drive_c/$(printf '%s' "${long_enough#C:\\}" | tr '\\' /)
+
 status=0
+game_pid=""
+stand_in_pid=""
 setup() { status=0; wine "$installer" "$@" >"$work/setup.log" 2>&1 || status=$?; }
 setup_older() { status=0; wine "$older_installer" /S >"$work/setup.log" 2>&1 || status=$?; }
 
 installed_folder() { # the folder the uninstall key names, as Windows spells it
   key_present && key_value InstallLocation
-}
-host_path() { # C:\x\y as a path of this host
-  printf '%s\n' "$drive_c/$(printf '%s' "${1#?:\\}" | tr '\\' '/')"
-}
-
-# The uninstaller as an administrator runs it for its exit code: a copy from
-# elsewhere, told the folder (_?=, last and unquoted, so through cmd).
-uninstall_for_code() {
-  status=255
-  folder=$(installed_folder) || { echo "nothing is installed to uninstall" >&2; return; }
-  cp "$(host_path "$folder")/uninstall.exe" "$drive_c/pp-uninstall.exe" || return 0
-  printf '@C:\\pp-uninstall.exe /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$folder" >"$drive_c/pp-uninstall.bat"
-  status=0
-  wine cmd /c 'C:\pp-uninstall.bat' >"$work/uninstall.log" 2>&1 || status=$?
 }
 
 wait_for_window() { # what xwininfo's line for the window holds
@@ -345,7 +377,28 @@ end_menu() {
 }
 start_game() {
   wine "$program_dir/games/viking/viking.exe" >"$work/game.log" 2>&1 &
+  game_pid=$!
   wait_for_window '("viking.exe"'
+}
+# Ended as Task Manager would; Wine's taskkill finds no such program (and
+# fails) only once its server has let go of it, and with it of its file.
+end_program() { # image name, pid of its wine
+  tries=0
+  while wine taskkill /F /IM "$1" >"$work/taskkill.log" 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || { fail "$1 does not end"; break; }
+  done
+  wait "$2" 2>/dev/null || true
+}
+end_game() { end_program viking.exe "$game_pid"; }
+# A program from elsewhere working in a folder of the installation, as a
+# command prompt opened there would: the folder cannot go while it runs.
+start_in_folder() { # folder below the program folder
+  mkdir -p "$drive_c/stand-in"
+  cp "$program_dir/games/viking/viking.exe" "$drive_c/stand-in/stand-in.exe"
+  (cd "$program_dir/$1" && exec wine 'C:\stand-in\stand-in.exe' >"$work/stand-in.log" 2>&1) &
+  stand_in_pid=$!
+  wait_for_window '("stand-in.exe"'
 }
 
 # What an install or an uninstall could have touched: the drive beside
@@ -370,20 +423,57 @@ only_new_files_in() { # host folder, Windows folder
   [ "$(installed_folder)" = "$2" ] || { echo "the key names \"$(installed_folder)\", not $2" >&2; return 1; }
   [ "$(key_value DisplayVersion)" = "$version" ] || { echo "the key names version $(key_value DisplayVersion)" >&2; return 1; }
   diff -r -x uninstall.exe -x scores.txt "$work/zip/$top" "$1" >&2 || return 1
-  for other in "$program_dir" "$games_dir/Pocket" "$kept_dir/Pocket"; do
+  for other in "$program_dir" "$games_dir/Pocket" "$kept_dir/Pocket" "$long_dir"; do
     [ "$other" = "$1" ] || [ ! -e "$other" ] || { echo "a second copy in $other" >&2; return 1; }
   done
 }
 
-# Removed but for files in use, which are scheduled for the next start
-# (Wine's wineboot performs it); the player's file and its folders stay.
-scheduled_then_gone() {
-  ! key_present || { echo "the uninstall key is still there" >&2; return 1; }
+# Windows' list of renames and deletes for its next start, which Wine's
+# wineboot carries out as a restart would.
+pending() {
   wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
-    >"$work/pending.txt" 2>&1
-  grep -qF 'Pocket Pastimes\games\viking\viking.exe' "$work/pending.txt" ||
-    { echo "viking.exe is not scheduled for removal" >&2; return 1; }
+    >"$work/pending.txt" 2>&1 || true
+  tr -d '\r' <"$work/pending.txt" | grep -F PendingFileRenameOperations
+}
+pending_has() { # what below the program folder
+  pending | grep -qF "$product\\$1" || { echo "$1 is not scheduled for the next start" >&2; return 1; }
+}
+restart() {
   wineserver -k && wineboot >"$work/restart.log" 2>&1 && wineserver -w && wineserver -p
+  wait "$stand_in_pid" "$game_pid" 2>/dev/null || true
+}
+
+# What an uninstaller of the version before this one left when a game ran
+# during its removal: the game's file on that list (MoveFileEx, through
+# NSIS's Delete /REBOOTOK, as that uninstaller did).
+schedule_removal() { # file below the program folder, in use
+  cat >"$work/schedule.nsi" <<SCRIPT
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel user
+OutFile "$work/schedule.exe"
+Section
+  Delete /REBOOTOK "$windows_program_dir\\$1"
+SectionEnd
+SCRIPT
+  makensis -V1 "$work/schedule.nsi" >"$work/schedule.log" 2>&1 &&
+    wine "$work/schedule.exe" /S >>"$work/schedule.log" 2>&1 && pending_has "$1"
+}
+
+# Nothing of the program folder is left on the list, and after a restart
+# the installation is whole.
+whole_after_restart() {
+  ! pending | grep -F "$product" >&2 || { echo "the program folder is still on the list" >&2; return 1; }
+  restart
+  only_new_files_in "$program_dir" "$windows_program_dir"
+}
+
+# Removed but for what is in use, which is scheduled for the next start;
+# the player's file and its folders stay.
+scheduled_then_gone() { # what is in use, below the program folder
+  ! key_present || { echo "the uninstall key is still there" >&2; return 1; }
+  pending_has "$1" || return 1
+  restart
   left=$(cd "$program_dir" && find . | sort | tr '\n' ' ')
   [ "$left" = ". ./games ./games/viking ./games/viking/scores.txt " ] ||
     { echo "after the next start, the program folder holds $left" >&2; return 1; }
@@ -409,30 +499,127 @@ while IFS='|' read -r scenario prepare run expected check; do
   eval "$check" || fail "$scenario"
 done <<'EOF'
 upgrade while the older menu runs|setup_older; echo "high score" >"$program_dir/games/viking/scores.txt"; start_menu|setup /S|3|unchanged
-upgrade once the menu has ended|end_menu|setup /S|0|only_new_files_in "$program_dir" "$windows_program_dir"
-uninstall while the menu runs|start_menu|uninstall_for_code|3|unchanged
-uninstall while a game runs|end_menu; start_game|uninstall_for_code|6|scheduled_then_gone
+upgrade while an older game runs|end_menu; start_game|setup /S|3|unchanged
+upgrade once the game has ended|end_game|setup /S|0|only_new_files_in "$program_dir" "$windows_program_dir"
+uninstall while the menu runs|start_menu|run_registered QuietUninstallString|3|unchanged
+uninstall while a game runs|end_menu; start_game|run_registered QuietUninstallString|3|unchanged
+uninstall while a folder of it is in use|end_game; start_in_folder games/rocket|run_registered QuietUninstallString|6|scheduled_then_gone 'games\rocket'
+install after a removal that waits for the next start|setup /S && start_game && schedule_removal 'games\viking\viking.exe' && end_game && run_registered QuietUninstallString|setup /S|0|whole_after_restart
 /D= on a drive that does not exist|:|setup /S '/D=Q:\Pocket'|4|unchanged
 /D= through a file|:|setup /S '/D=C:\a-file\Pocket'|4|unchanged
 /D= not a full path|:|setup /S /D=Pocket|4|unchanged
 /D= on a drive that takes no folder|:|setup /S '/D=R:\Pocket'|4|unchanged
+/D= so long a path in it would reach 260 characters|:|setup /S "/D=$too_long"|4|unchanged
+/D= one character shorter|:|setup /S "/D=$long_enough"|0|only_new_files_in "$long_dir" "$long_enough"
 install into a second folder|setup /S|setup /S "/D=$windows_games_program"|0|only_new_files_in "$games_dir/Pocket" "$windows_games_program"
 reinstall without /D=|:|setup /S|0|only_new_files_in "$games_dir/Pocket" "$windows_games_program"
-uninstall removes the parent it made|:|uninstall_for_code|0|uninstalled_from "$games_dir"
-into a folder that was there|mkdir -p "$kept_dir"; echo mine >"$kept_dir/notes.txt"; setup /S "/D=$windows_kept_program"|uninstall_for_code|0|uninstalled_from "$kept_dir/Pocket" "$kept_dir"
+uninstall removes the parent it made|:|run_registered QuietUninstallString|0|uninstalled_from "$games_dir"
+into a folder that was there|mkdir -p "$kept_dir"; echo mine >"$kept_dir/notes.txt"; setup /S "/D=$windows_kept_program"|run_registered QuietUninstallString|0|uninstalled_from "$kept_dir/Pocket" "$kept_dir"
 EOF
 
-# ---- The windows' titles ------------------------------------------------------------
+# ---- Only for me -----------------------------------------------------------------
 
-# MUI's pages would append a subcaption of one space to each title.
+# The same program for one person: in their own folders and uninstall key,
+# with nothing for everyone touched. An upgrade that makes no choice keeps
+# the kind installed; one for everyone then replaces it. The helpers above
+# work on the kind the variables below name.
+machine_key=$key
+machine_program_dir=$program_dir
+machine_windows_program_dir=$windows_program_dir
+machine_start_link=$start_link
+user=$(id -un)
+user_programs="$drive_c/users/$user/AppData/Local/Programs"
+for_one_person() {
+  key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\PocketPastimes'
+  program_dir="$user_programs/$product"
+  windows_program_dir="C:\\users\\$user\\AppData\\Local\\Programs\\$product"
+  start_link="$drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$product.lnk"
+}
+for_everyone() {
+  key=$machine_key
+  program_dir=$machine_program_dir
+  windows_program_dir=$machine_windows_program_dir
+  start_link=$machine_start_link
+}
+nothing_for_everyone() { # what was run
+  [ ! -e "$machine_program_dir" ] || fail "$1: it wrote into Program Files"
+  [ ! -e "$machine_start_link" ] || fail "$1: it made a Start-menu link for everyone"
+  ! wine reg query "$machine_key" >"$work/machine-key.txt" 2>&1 || fail "$1: it made the uninstall key for everyone"
+}
+installed_for_one_person() { # what was run
+  [ "$status" -eq 0 ] || fail "$1: exit code $status"
+  key_present || { fail "$1: no uninstall key $key"; return; }
+  [ "$(key_value DisplayVersion)" = "$version" ] || fail "$1: the key names version $(key_value DisplayVersion)"
+  check_key
+  check_link "$start_link" "per-user Start-menu link"
+  diff -r -x uninstall.exe "$work/zip/$top" "$program_dir" >&2 || fail "$1: not the package's files in $program_dir"
+  nothing_for_everyone "$1"
+}
+[ -e "$user_programs" ] && programs_there=1 || programs_there=0
+
+for_one_person
+setup /S /CurrentUser
+installed_for_one_person "setup /S /CurrentUser"
+run_uninstaller
+[ ! -e "$program_dir" ] || fail "the per-user uninstaller left $program_dir"
+[ "$programs_there" -eq 1 ] || [ ! -e "$user_programs" ] ||
+  fail "the per-user uninstaller left $user_programs, which the install made"
+
+status=0
+wine "$older_installer" /S /CurrentUser >"$work/setup.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the older installer with /CurrentUser ended with $status"
+setup /S
+installed_for_one_person "an upgrade by setup /S of an install only for me"
+
+setup /S /AllUsers
+[ "$status" -eq 0 ] || fail "setup /S /AllUsers over an install only for me: exit code $status"
+! key_present || fail "setup /S /AllUsers left the per-user uninstall key"
+[ ! -e "$program_dir" ] || fail "setup /S /AllUsers left the per-user install in $program_dir"
+[ ! -e "$start_link" ] || fail "setup /S /AllUsers left the per-user Start-menu link"
+for_everyone
+only_new_files_in "$program_dir" "$windows_program_dir" || fail "setup /S /AllUsers over an install only for me"
+check_link "$start_link" "Start-menu link"
+run_uninstaller
+
+# ---- The pages, at the keyboard ------------------------------------------------------
+
+# As a player goes through them, pressing Return: the welcome page, for whom
+# (anyone, as proposed to an administrator), the components, the folder,
+# and the finish page with "Start Pocket Pastimes" ticked, which starts the
+# menu, through Explorer, once the setup has gone. The titles carry no
+# subcaption (MUI's pages would append one of a space).
+page() { # window title, then page_step's arguments
+  "$page_step" "$@" || fail "the pages of \"$1\": no step $*"
+}
+status=0
 wine "$installer" >"$work/pages.log" 2>&1 &
 pages_pid=$!
 wait_for_window "\"$product Setup\":" || xwininfo -root -tree | grep -F "$product" >&2
-kill "$pages_pid"
-wait "$pages_pid" 2>/dev/null || true
-setup /S
-wine "$program_dir/uninstall.exe" >"$work/pages.log" 2>&1
+page "$product Setup" --picture Return  # welcome
+page "$product Setup" Return            # for whom
+page "$product Setup" Return            # components
+page "$product Setup" Return            # folder: Install
+page "$product Setup" --picture Return  # finish
+wait "$pages_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the setup through its pages ended with $status"
+only_new_files_in "$program_dir" "$windows_program_dir" || fail "the setup through its pages"
+check_link "$desktop_link" "desktop shortcut"
+"$window_check" "$title" pocket-pastimes.exe - "$program_dir/menu/splash1.png" "$probe_x" "$probe_y" ||
+  fail "the menu started from the finish page"
+
+# The uninstall key's UninstallString, as Apps & features runs it: its
+# pages, and its exit code once all is gone.
+( run_registered UninstallString; exit "$status" ) &
+uninstall_pid=$!
 wait_for_window "\"$product Uninstall\":" || xwininfo -root -tree | grep -F "$product" >&2
+page "$product Uninstall" Return            # confirm: Uninstall
+page "$product Uninstall" --picture Return  # finish
+status=0
+wait "$uninstall_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the uninstaller through its pages ended with $status"
+! key_present || fail "the uninstall key is still there after the uninstaller's pages"
+[ ! -e "$program_dir" ] || fail "left in Program Files after the uninstaller's pages: $(cd "$program_dir" && find . | sort)"
+[ ! -e "$start_link" ] && [ ! -e "$desktop_link" ] || fail "a shortcut is still there after the uninstaller's pages"
 wineserver -k
 
 exit "$failed"
