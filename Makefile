@@ -71,6 +71,13 @@ clean:
 # machine with many cores some block lands there and the menu's leak check
 # dies every run. Our code keeps nothing in dynamic TLS (it is linked into the
 # program, whose TLS is static), so nothing of ours goes unscanned.
+# A report that holds nothing but LeakSanitizer's own "Unable to get
+# registers from thread N." is no finding: its tracer could not read one
+# thread's registers while it stopped the program for the leak check at exit,
+# and scanned that thread's whole stack instead (or passed over a thread
+# already gone). Seen once, in a two-core run, from a program that reported
+# nothing else. A report with any other line, a leak among them, still fails
+# the run.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 SANITIZE_REPORTS = $(CURDIR)/build-sanitize/sanitizer-reports
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0:suppressions=$(CURDIR)/tests/sanitize/asan.supp:log_path=$(SANITIZE_REPORTS)/asan \
@@ -89,7 +96,11 @@ test-sanitize: deps
 	rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
 	cd build-sanitize && status=0 && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE windows || status=$$?; \
 	for report in $(SANITIZE_REPORTS)/*; do \
-	  [ -f "$$report" ] && { echo "== sanitizer report $$report"; cat "$$report"; status=1; }; \
+	  [ -f "$$report" ] || continue; \
+	  if [ -s "$$report" ] && ! grep -qv '^==[0-9]*==Unable to get registers from thread [0-9]*\.$$' "$$report"; then \
+	    echo "== killed during its leak check (no verdict): $$report"; continue; \
+	  fi; \
+	  echo "== sanitizer report $$report"; cat "$$report"; status=1; \
 	done; \
 	exit $$status
 
