@@ -98,7 +98,7 @@ test-sanitize: deps
 	for report in $(SANITIZE_REPORTS)/*; do \
 	  [ -f "$$report" ] || continue; \
 	  if [ -s "$$report" ] && ! grep -qv '^==[0-9]*==Unable to get registers from thread [0-9]*\.$$' "$$report"; then \
-	    echo "== killed during its leak check (no verdict): $$report"; continue; \
+	    echo "== only LeakSanitizer's warning of a thread it could not read, no finding: $$report"; continue; \
 	  fi; \
 	  echo "== sanitizer report $$report"; cat "$$report"; status=1; \
 	done; \
