@@ -76,14 +76,12 @@ WindowPlan PlanWindow(std::optional<double> dpi, const ScreenRect& usable,
   return plan;
 }
 
-FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight,
-                       int largestSide) {
+FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight) {
   FrameGeometry frame;
   frame.windowWidth = windowWidth;
   frame.windowHeight = windowHeight;
-  const double scale =
-      std::min(static_cast<double>(std::min(windowWidth, largestSide)) / areaWidth,
-               static_cast<double>(std::min(windowHeight, largestSide)) / areaHeight);
+  const double scale = std::min(static_cast<double>(windowWidth) / areaWidth,
+                                static_cast<double>(windowHeight) / areaHeight);
   frame.width = std::max(1, static_cast<int>(std::lround(areaWidth * scale)));
   frame.height = std::max(1, static_cast<int>(std::lround(areaHeight * scale)));
   frame.x = static_cast<int>(FloorDiv(windowWidth - frame.width, 2));

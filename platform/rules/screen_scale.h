@@ -5,7 +5,6 @@
 // rectangles between the two. Pure: no SDL, no X, no OpenGL.
 #pragma once
 
-#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -70,10 +69,7 @@ struct FrameGeometry {
 // The largest frame of the drawing area's shape that fits the window,
 // s = min(W / areaWidth, H / areaHeight), round(area x s) pixels, centred
 // (the offset rounded down). A window of N times the area is filled exactly.
-// Neither side of the frame exceeds largestSide (what the GPU can draw into):
-// a window larger than that gets a smaller frame, centred all the same.
-FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight,
-                       int largestSide = std::numeric_limits<int>::max());
+FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight);
 
 // A window pixel's column (or row) to the drawing area's:
 // floor((window - offset) * area / frame). Outside the frame it lies

@@ -130,14 +130,6 @@ TEST(FitFrame, FillsWholeScalesAndCentresWithBarsOtherwise) {
   }
 }
 
-TEST(FitFrame, StaysWithinWhatTheGpuCanDrawInto) {
-  // An 8K screen on a GPU whose textures end at 4096 pixels a side.
-  EXPECT_EQ(FitFrame(7680, 4320, kAreaWidth, kAreaHeight, 4096),
-            (FrameGeometry{7680, 4320, 1792, 624, 4096, 3072}));
-  EXPECT_EQ(FitFrame(1600, 1200, kAreaWidth, kAreaHeight, 4096),
-            (FrameGeometry{1600, 1200, 0, 0, 1600, 1200}));
-}
-
 TEST(AreaFromWindow, MapsWindowPixelsBackAndBarsOutside) {
   struct Case {
     int window, offset, frame, area;
