@@ -64,21 +64,20 @@ void Scene::Record(const Drawing& drawing) {
 }
 
 void Scene::DrawPicture(const PictureData& picture, int frame, float x, float y,
-                               const DrawState& state) {
+                        const DrawState& state) {
   const Drawing drawing{DrawRecord::Kind::kPicture, &picture, picture.version, nullptr, {}, x, y,
                         0, 0, frame, state};
   if (!Repeats(drawing)) Record(drawing);
 }
 
-void Scene::FillRect(float x, float y, float width, float height,
-                            const DrawState& state) {
+void Scene::FillRect(float x, float y, float width, float height, const DrawState& state) {
   const Drawing drawing{DrawRecord::Kind::kRect, nullptr, 0, nullptr, {}, x, y, width, height,
                         0, state};
   if (!Repeats(drawing)) Record(drawing);
 }
 
 void Scene::DrawText(const FontData& font, std::string_view utf8, float x, float y,
-                            const DrawState& state) {
+                     const DrawState& state) {
   const Drawing drawing{DrawRecord::Kind::kText, nullptr, 0, &font, utf8, x, y, 0, 0, 0, state};
   if (!Repeats(drawing)) Record(drawing);
 }
