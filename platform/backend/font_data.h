@@ -48,7 +48,8 @@ struct FontData : std::enable_shared_from_this<FontData> {
   GpuId gpuId;  // what a renderer keys the atlas's texture by (picture_data.h)
   // The file the font was loaded from (empty for the built-in font), and the
   // same face rendered at larger sizes for a window drawn above 1x, made on
-  // first use: (size asked for, the font or none when it failed).
+  // first use: (size asked for in 64ths of a pixel, the font or none when it
+  // failed).
   std::string sourcePath;
   mutable std::vector<std::pair<int, std::shared_ptr<const FontData>>> scaledTwins;
   // Widths TextWidth measured: the menu centres the same few texts on every

@@ -41,6 +41,10 @@ struct PictureData : std::enable_shared_from_this<PictureData> {
   std::string sharpPath;
   mutable std::shared_ptr<const PictureData> sharp;
   mutable bool sharpLookedFor = false;
+  // The twin resampled to a fractional scale (quarters of 1x, 0 for none
+  // made yet), or none when it has no twin.
+  mutable std::shared_ptr<const PictureData> atScale;
+  mutable int atScaleQuarters = 0;
   // Whether every pixel is opaque, for the version it was found for
   // (IsOpaque, picture_files.h).
   mutable std::uint64_t opaqueVersion = ~std::uint64_t{0};

@@ -120,9 +120,14 @@ std::optional<OpenFace> OpenFontFile(const std::string& path, std::string* why) 
   return open;
 }
 
-// The largest size not above the request that the face accepts; bitmap-only
-// faces accept only their own strikes. Zero when none does.
-int SetLargestAcceptedSize(FT_Face face, int pixelSize) {
+// The size asked for, in 64ths of a pixel, where the face scales; else the
+// largest whole size not above it that the face accepts (bitmap-only faces
+// accept only their own strikes). The whole pixels set, or zero when none.
+int SetLargestAcceptedSize(FT_Face face, int sizeIn64ths) {
+  const int pixelSize = sizeIn64ths / 64;
+  if (FT_IS_SCALABLE(face) && sizeIn64ths % 64 != 0 &&
+      FT_Set_Char_Size(face, 0, sizeIn64ths, 72, 72) == 0)
+    return std::max(RoundToPixels(sizeIn64ths), 1);
   for (int size = pixelSize; size >= 1; --size) {
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0) return size;
   }
@@ -270,9 +275,10 @@ bool AnyGlyphHasPixels(const FontData& font) {
                      [](const Glyph& glyph) { return glyph.width > 0 && glyph.height > 0; });
 }
 
-Font RenderFont(const std::string& path, int pixelSize, std::string* why) {
+Font RenderFont(const std::string& path, int sizeIn64ths, std::string* why) {
   if (why) why->clear();
-  if (pixelSize <= 0) {
+  const int pixelSize = sizeIn64ths / 64;
+  if (sizeIn64ths <= 0) {
     if (why) *why = "cannot be drawn at " + std::to_string(pixelSize) + " pixels";
     return nullptr;
   }
@@ -280,7 +286,7 @@ Font RenderFont(const std::string& path, int pixelSize, std::string* why) {
   if (!open) return nullptr;
   FT_Face face = open->face.get();
   auto font = std::make_shared<FontData>();
-  font->pixelSize = SetLargestAcceptedSize(face, pixelSize);
+  font->pixelSize = SetLargestAcceptedSize(face, sizeIn64ths);
   if (font->pixelSize == 0) {
     if (why) *why = "has no size of " + std::to_string(pixelSize) + " pixels or less";
     return nullptr;
@@ -319,7 +325,7 @@ Font RenderFont(const std::string& path, int pixelSize, std::string* why) {
 }
 
 Font RenderRequestedFont(const FontRequest& request) {
-  return RenderFont(request.path, request.pixelSize, nullptr);
+  return RenderFont(request.path, request.pixelSize * 64, nullptr);
 }
 
 // Destroyed when the program ends: the worker is stopped and joined then.
@@ -341,16 +347,18 @@ Font LoadFont(const std::string& path, int pixelSize, std::string* why) {
     if (why) why->clear();
     return taken;
   }
-  return RenderFont(path, pixelSize, why);
+  return RenderFont(path, pixelSize * 64, why);
 }
 
-const FontData* ScaledFont(const FontData& font, int pixelSize) {
+const FontData* ScaledFont(const FontData& font, int sizeIn64ths) {
   if (font.sourcePath.empty()) return nullptr;
   for (const auto& [size, twin] : font.scaledTwins) {
-    if (size == pixelSize) return twin.get();
+    if (size == sizeIn64ths) return twin.get();
   }
   // A failure is kept too, so a face that cannot be read again is tried once.
-  font.scaledTwins.emplace_back(pixelSize, LoadFont(font.sourcePath, pixelSize));
+  font.scaledTwins.emplace_back(sizeIn64ths, sizeIn64ths % 64 == 0
+                                                 ? LoadFont(font.sourcePath, sizeIn64ths / 64)
+                                                 : RenderFont(font.sourcePath, sizeIn64ths, nullptr));
   return font.scaledTwins.back().second.get();
 }
 

@@ -8,6 +8,8 @@
 #include "core/picture_files.h"
 #include "core/prefetches.h"
 #include "core/read_file.h"
+#include "rules/area_resample.h"
+#include "rules/screen_scale.h"
 
 namespace platform {
 namespace {
@@ -73,21 +75,58 @@ bool AllOpaque(const Image& image) {
   return true;
 }
 
-const PictureData* SharpPicture(const PictureData& picture) {
-  if (picture.version != 0) return nullptr;
-  if (picture.sharpLookedFor) return picture.sharp.get();
-  picture.sharpLookedFor = true;
-  if (picture.sharpPath.empty()) return nullptr;
+namespace {
+
+// The twin's pixels, masked as the picture was, when the twin is exactly
+// twice the picture's size.
+std::optional<Image> ReadTwin(const PictureData& picture) {
+  if (picture.sharpPath.empty()) return std::nullopt;
   std::optional<Image> image = ReadPngFile(picture.sharpPath);
   MaskIfAsked(image, picture.flags);
   if (!image || image->width != 2 * picture.image.width ||
       image->height != 2 * picture.image.height)
-    return nullptr;
-  auto sharp = std::make_shared<PictureData>();
-  sharp->image = std::move(*image);
-  sharp->flags = picture.flags;
-  picture.sharp = std::move(sharp);
+    return std::nullopt;
+  return image;
+}
+
+std::shared_ptr<PictureData> PictureOf(Image image, int flags) {
+  auto made = std::make_shared<PictureData>();
+  made->image = std::move(image);
+  made->flags = flags;
+  return made;
+}
+
+}  // namespace
+
+const PictureData* SharpPicture(const PictureData& picture) {
+  if (picture.version != 0) return nullptr;
+  if (picture.sharpLookedFor) return picture.sharp.get();
+  picture.sharpLookedFor = true;
+  if (std::optional<Image> twin = ReadTwin(picture))
+    picture.sharp = PictureOf(std::move(*twin), picture.flags);
   return picture.sharp.get();
+}
+
+// Made from the file rather than from a kept twin: a window at 150 % needs
+// the resampled pictures alone, and keeping the twins too would hold twice
+// the pixels.
+const PictureData* PictureAtScale(const PictureData& picture, int quarters) {
+  if (picture.version != 0) return nullptr;
+  if (picture.atScaleQuarters == quarters) return picture.atScale.get();
+  picture.atScaleQuarters = quarters;
+  picture.atScale.reset();
+  std::optional<Image> twin;
+  if (picture.sharpLookedFor) {
+    if (picture.sharp) twin = picture.sharp->image;
+  } else {
+    twin = ReadTwin(picture);
+  }
+  if (twin) {
+    picture.atScale = PictureOf(AreaResample(*twin, ScaledSide(picture.image.width, quarters),
+                                             ScaledSide(picture.image.height, quarters)),
+                                picture.flags);
+  }
+  return picture.atScale.get();
 }
 
 Picture LoadPicture(const std::string& path, int flags) {

@@ -32,6 +32,13 @@ inline bool IsOpaque(const PictureData& picture) {
 // the picture's pixels were written after loading.
 const PictureData* SharpPicture(const PictureData& picture);
 
+// The picture as a window at a fractional desktop scale shows it: its twin
+// (loaded as SharpPicture loads it, but not kept) resampled by area to
+// ScaledSide(width, quarters) x ScaledSide(height, quarters), made on first
+// use at that scale and kept with the picture until another scale is asked
+// for. Null where SharpPicture has no twin.
+const PictureData* PictureAtScale(const PictureData& picture, int quarters);
+
 // Art is at most a few megapixels; these bounds only keep a hostile file
 // from making us allocate or work without end.
 constexpr std::uint32_t kMaxPictureSide = 16384;

@@ -21,10 +21,12 @@ const Font& FallbackFont();
 // long as the font.
 const Glyph* FindGlyph(const FontData& font, char32_t code);
 
-// The font's face rendered at `pixelSize` (the size a scaled window draws
-// its text at), loaded on first use and kept with the font; null for the
-// built-in font or when the face cannot be loaded again.
-const FontData* ScaledFont(const FontData& font, int pixelSize);
+// The font's face rendered at a size in 64ths of a pixel (the size a scaled
+// window draws its text at: 14 px at 125 % is 17.5 px, 1120), loaded on
+// first use and kept with the font; null for the built-in font or when the
+// face cannot be loaded again. A face of fixed sizes alone gives its
+// largest strike not above the whole pixels asked for.
+const FontData* ScaledFont(const FontData& font, int sizeIn64ths);
 
 // Sum of the whole-pixel advances of the text's glyphs (UTF-8 in); characters
 // without a glyph add nothing; no kerning.

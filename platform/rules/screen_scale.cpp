@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 constexpr double kDpiPerScale = 96;
+constexpr int kQuartersPerScale = 4;
 
 // Floor division that rounds towards minus infinity for negative numerators.
 std::int64_t FloorDiv(std::int64_t numerator, std::int64_t denominator) {
@@ -40,14 +41,25 @@ std::optional<double> ParseDpi(std::string_view value) {
   return dpi;
 }
 
+int ScaledSide(int side, int quarters) {
+  return static_cast<int>((std::int64_t{side} * quarters + 2) / 4);
+}
+
+int QuarterScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight,
+                       int areaWidth, int areaHeight) {
+  if (!dpi) return kQuartersPerScale;
+  // A density far beyond any screen's would otherwise count down for long.
+  int quarters = static_cast<int>(std::min(*dpi / (kDpiPerScale / kQuartersPerScale), 256.0));
+  while (quarters > kQuartersPerScale && (ScaledSide(areaWidth, quarters) > usableWidth ||
+                                          ScaledSide(areaHeight, quarters) > usableHeight))
+    --quarters;
+  return std::max(quarters, kQuartersPerScale);
+}
+
 int ScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight, int areaWidth,
                 int areaHeight) {
-  if (!dpi) return 1;
-  // A density far beyond any screen's would otherwise count up forever.
-  int scale = static_cast<int>(std::min(*dpi / kDpiPerScale, 64.0));
-  while (scale > 1 && (areaWidth * scale > usableWidth || areaHeight * scale > usableHeight))
-    --scale;
-  return std::max(scale, 1);
+  return QuarterScaleForDpi(dpi, usableWidth, usableHeight, areaWidth, areaHeight) /
+         kQuartersPerScale;
 }
 
 WindowPlan PlanWindow(std::optional<double> dpi, const ScreenRect& usable,
@@ -58,9 +70,9 @@ WindowPlan PlanWindow(std::optional<double> dpi, const ScreenRect& usable,
   if (usable.width <= 0 || usable.height <= 0) return plan;
   const int roomWidth = usable.width - borders.left - borders.right;
   const int roomHeight = usable.height - borders.top - borders.bottom;
-  plan.scale = ScaleForDpi(dpi, roomWidth, roomHeight, areaWidth, areaHeight);
-  plan.width = areaWidth * plan.scale;
-  plan.height = areaHeight * plan.scale;
+  plan.quarters = QuarterScaleForDpi(dpi, roomWidth, roomHeight, areaWidth, areaHeight);
+  plan.width = ScaledSide(areaWidth, plan.quarters);
+  plan.height = ScaledSide(areaHeight, plan.quarters);
   if (plan.width <= roomWidth && plan.height <= roomHeight) return plan;
   // Smaller than the drawing area: the frame fills the window exactly, in
   // the area's shape, so no bars are drawn inside it.

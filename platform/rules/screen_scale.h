@@ -1,6 +1,6 @@
 // The arithmetic of drawing the 800 x 600 menu on more window pixels: the
-// whole scale a desktop's density asks for, the frame's place in a window
-// (the whole window at a whole scale, the largest fitting frame with bars in
+// scale a desktop's density asks for, in quarter steps, the frame's place in a window
+// (the whole window at the desktop's scale, the largest fitting frame with bars in
 // fullscreen), and the mapping of pointer positions and drawing-area
 // rectangles between the two. Pure: no SDL, no X, no OpenGL.
 #pragma once
@@ -18,11 +18,22 @@ namespace platform {
 // 0, else nothing.
 std::optional<double> ParseDpi(std::string_view value);
 
-// The whole scale N for a density (96 dots per inch per 1x): 1 without a
-// density or below 192, else floor(dpi / 96), lowered while a window of
-// N times the drawing area does not fit the usable width x height.
+// The desktop's scale counted in quarters (4 is 1x, 5 is 125 %, 6 is 150 %)
+// for a density (96 dots per inch per 1x): 4 without a density or below
+// 120, else floor(dpi / 24), lowered a quarter at a time while a window of
+// the drawing area at that scale (ScaledSide) does not fit the usable
+// width x height.
+int QuarterScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight,
+                       int areaWidth, int areaHeight);
+
+// The whole scale N (1 or more) for a density: the whole part of the
+// quarter scale above, which fits whenever that does.
 int ScaleForDpi(std::optional<double> dpi, int usableWidth, int usableHeight, int areaWidth,
                 int areaHeight);
+
+// A side of the drawing area at a scale in quarters: round(side x quarters
+// / 4), halves rounded up; 800 x 600 becomes 1000 x 750 at 125 %.
+int ScaledSide(int side, int quarters);
 
 // What a window manager adds around a window (title bar, borders), in
 // pixels on each side; all 0 where nothing is added or nothing is told.
@@ -35,20 +46,20 @@ struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The window a menu opens as on a display: its whole scale and its size,
+// The window a menu opens as on a display: its scale in quarters and size,
 // and, when the window at 1x with its borders does not fit the usable area,
 // the place of its top-left corner (inside the borders) that keeps it and
 // its borders there. placed false: the system's centring places it.
 struct WindowPlan {
-  int scale = 1;
+  int quarters = 4;
   int width = 0, height = 0;
   bool placed = false;
   int x = 0, y = 0;
   bool operator==(const WindowPlan&) const = default;
 };
 
-// The scale ScaleForDpi gives for the usable area less the borders, and a
-// window of scale times the drawing area; where not even 1x fits, the
+// The scale QuarterScaleForDpi gives for the usable area less the borders,
+// and a window of the drawing area at that scale; where not even 1x fits, the
 // largest window of the drawing area's shape that fits with its borders
 // (FitFrame's frame), centred in the usable area. An unknown usable area
 // (0 x 0) plans 1x, unplaced.

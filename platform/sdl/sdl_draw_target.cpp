@@ -50,6 +50,17 @@ SDL_FRect CoveredRect(const SDL_FRect& rect) {
           static_cast<float>(covered.x1 - covered.x0), static_cast<float>(covered.y1 - covered.y0)};
 }
 
+// A picture resampled to the frame's scale, drawn at its own size, pixel
+// for pixel: from the first window pixel that the pointer maps into the
+// drawing-area pixel of the picture's corner (floor(x / s) there), so the
+// picture starts where it starts to answer the pointer. The tolerance only
+// absorbs float error; corners on area pixels land on quarter pixels.
+TexturePlacement OnAreaPixels(const SDL_FPoint& topLeft, const Image& atScale) {
+  constexpr float kTolerance = 1.0f / 1024;
+  return {std::ceil(topLeft.x - kTolerance), std::ceil(topLeft.y - kTolerance),
+          static_cast<float>(atScale.width), static_cast<float>(atScale.height)};
+}
+
 }  // namespace
 
 SdlDrawTarget::SdlDrawTarget(SDL_Window* window, std::string name, int areaWidth,
@@ -168,6 +179,14 @@ SDL_FPoint SdlDrawTarget::ToFrame(float x, float y) const {
   return {x * scaleX + static_cast<float>(frame_.x), y * scaleY + static_cast<float>(frame_.y)};
 }
 
+int SdlDrawTarget::FractionalQuarters() const {
+  const int quarters = desktopQuarters_;
+  if (quarters % 4 == 0 || frame_.width != ScaledSide(width_, quarters) ||
+      frame_.height != ScaledSide(height_, quarters))
+    return 0;
+  return quarters;
+}
+
 SDL_FRect SdlDrawTarget::Placed(const SDL_FRect& rect) const {
   return Software() ? CoveredRect(rect) : rect;
 }
@@ -218,8 +237,14 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
   // of twice the size, or from itself sampled bilinearly.
   const PictureData* source = &picture;
   bool linear = true;
+  const PictureData* atScale = nullptr;
   if (Scaled()) {
-    if (const PictureData* sharp = SharpPicture(picture)) source = sharp;
+    if (const int quarters = FractionalQuarters()) atScale = PictureAtScale(picture, quarters);
+    if (atScale) {
+      source = atScale;
+    } else if (const PictureData* sharp = SharpPicture(picture)) {
+      source = sharp;
+    }
   } else if (!(picture.flags & kFiltered) || LandsOnWholePixels(x, y, state)) {
     linear = false;
   }
@@ -240,8 +265,11 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
   }
   const SDL_FPoint topLeft = ToFrame(quad.x[0], quad.y[0]);
   const SDL_FPoint bottomRight = ToFrame(quad.x[2], quad.y[2]);
-  const TexturePlacement placement{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
-                                   bottomRight.y - topLeft.y};
+  const TexturePlacement placement =
+      atScale && state.scaleX == 1 && state.scaleY == 1
+          ? OnAreaPixels(topLeft, atScale->image)
+          : TexturePlacement{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                             bottomRight.y - topLeft.y};
   SDL_FRect place{placement.x, placement.y, placement.width, placement.height};
   const bool onWholePixels = IsWhole(placement.x) && IsWhole(placement.y) &&
                              placement.width == static_cast<float>(source->image.width) &&
@@ -304,8 +332,12 @@ void SdlDrawTarget::DrawText(const FontData& font, std::string_view utf8, float 
   // Above 1x the face is rendered again at the scaled size; the built-in
   // font has no face and is drawn scaled.
   if (Scaled()) {
-    const int size = static_cast<int>(std::lround(static_cast<float>(font.pixelSize) * Scale()));
-    const FontData* scaled = ScaledFont(font, size);
+    // At the desktop's fractional scale exactly (17.5 px for 14 px at 125 %);
+    // elsewhere, as it always was, to whole pixels.
+    const float size = static_cast<float>(font.pixelSize) * Scale();
+    const int sizeIn64ths = FractionalQuarters() ? static_cast<int>(std::lround(size * 64))
+                                                 : static_cast<int>(std::lround(size)) * 64;
+    const FontData* scaled = ScaledFont(font, sizeIn64ths);
     if (scaled && scaled->atlasWidth > 0 && scaled->atlasHeight > 0) {
       DrawScaledText(font, *scaled, utf8, x, y, state);
       return;

@@ -13,8 +13,9 @@
 //    window's pixels, and the changed rectangles are converted into them
 //    (window_pixels.h).
 // Drawing positions stay drawing-area pixels at any scale; above 1x pictures
-// come from their twice-as-large twins and text from the font rendered at
-// the scaled size. Owns its renderer and every texture it makes: pictures
+// come from their twice-as-large twins (at a fractional desktop scale,
+// those resampled once to it, drawn pixel for pixel) and text from the font
+// rendered at the scaled size. Owns its renderer and every texture it makes: pictures
 // and fonts may outlive it.
 #pragma once
 
@@ -87,6 +88,12 @@ class SdlDrawTarget final : public DrawTarget {
   // says so too).
   bool SetFrame(const FrameGeometry& frame);
   const FrameGeometry& Frame() const { return frame_; }
+  // The desktop's scale in quarters of 1x. While the frame is the drawing
+  // area at that scale and the scale is fractional, pictures are drawn from
+  // their twins resampled to it (PictureAtScale) and text at the exact
+  // scaled size; elsewhere (1x, whole scales, a fullscreen frame of another
+  // size) as before.
+  void SetDesktopScale(int quarters) { desktopQuarters_ = quarters; }
   // SDL_RENDER_DEVICE_RESET: every texture went with the device; each is
   // made again as it is next drawn.
   void ForgetTextures() { textures_->Clear(); }
@@ -115,6 +122,9 @@ class SdlDrawTarget final : public DrawTarget {
   void StartDrawing();
   bool Scaled() const { return frame_.width != width_ || frame_.height != height_; }
   float Scale() const { return static_cast<float>(frame_.width) / static_cast<float>(width_); }
+  // The desktop's fractional scale in quarters when the frame is drawn at
+  // it, else 0.
+  int FractionalQuarters() const;
   SDL_FPoint ToFrame(float x, float y) const;
   // A rectangle in target pixels as this back end is to be given it.
   SDL_FRect Placed(const SDL_FRect& rect) const;
@@ -136,6 +146,7 @@ class SdlDrawTarget final : public DrawTarget {
   int width_;
   int height_;
   FrameGeometry frame_;
+  int desktopQuarters_ = 4;
   // What the software path draws into: the window's surface, or ownFrame_
   // where the window's pixels are in another layout (windowPixels_).
   SDL_Surface* surface_ = nullptr;

@@ -1,7 +1,7 @@
 // The one window: SDL video, the window icon, the scene that drawing goes
 // into, the first of SDL's renderers that works to show it, and the changes
 // the event pump noted, applied at the frame's edge (frame_edge.cpp).
-// The window is the drawing area times the desktop's whole scale, and
+// The window is the drawing area at the desktop's scale, and
 // toggles to desktop fullscreen, where the frame is fitted with bars.
 #include <SDL.h>
 
@@ -51,6 +51,8 @@ struct WindowState {
   // fullscreen was entered, for its return.
   int windowWidth = 0;
   int windowHeight = 0;
+  // The desktop's scale, in quarters of 1x, that the window was sized for.
+  int quarters = 4;
   std::optional<SDL_Point> placeBeforeFullscreen;
   WindowBorders bordersBeforeFullscreen;
   // What the event pump noted since the last frame's end.
@@ -75,7 +77,7 @@ void StartVideo() {
   // A button held inside the window keeps the pointer reported beyond its
   // edges; this is SDL's default, pinned here because the menu relies on it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
-  // The menu scales itself by whole factors from the monitor's density; on
+  // The menu scales itself in quarter steps from the monitor's density; on
   // Windows the system would otherwise stretch the window once more (X
   // leaves this to the program anyway, and SDL ignores the hint there).
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
@@ -118,7 +120,7 @@ void SetWindowIcon(SDL_Window* sdlWindow) {
 
 // The window the desktop's scale asks for on the usable part of the display
 // the window is on, counted with the frame the window manager puts around
-// it: the largest whole scale that fits, or, where not even 1x does (a
+// it: the largest quarter step that fits, or, where not even 1x does (a
 // 640 x 480 screen), a smaller window placed inside the usable part.
 // Wayland tells no density: 1x there.
 WindowPlan PlanOnDisplay(SDL_Window* sdlWindow, int areaWidth, int areaHeight,
@@ -170,6 +172,7 @@ void StartNextRenderer() {
                                   window.areaHeight, MeasureFrame());
   if (!window.renderer)
     FailStartup("no way to draw in the window (tried " + window.rendererStart.tried + ")");
+  window.renderer->SetDesktopScale(window.quarters);
   SettleNewRenderer(window.window, [] { window.renderer->PresentBlackAndWait(); });
 }
 
@@ -260,6 +263,10 @@ bool FollowDisplayScale() {
   if (plan.width == window.windowWidth && plan.height == window.windowHeight) return false;
   window.windowWidth = plan.width;
   window.windowHeight = plan.height;
+  // Pictures and text are drawn anew at the new scale.
+  window.quarters = plan.quarters;
+  window.renderer->SetDesktopScale(plan.quarters);
+  window.scene->ForgetScreen();
   if (IsFullscreen()) return false;
   SDL_SetWindowSize(window.window, plan.width, plan.height);
   return true;
@@ -322,6 +329,7 @@ void OpenWindow(int width, int height, int /*depth*/, int /*rate*/, int /*flags*
   const WindowPlan plan = PlanOnDisplay(window.window, width, height, borders);
   window.windowWidth = plan.width;
   window.windowHeight = plan.height;
+  window.quarters = plan.quarters;
   window.placeBeforeFullscreen.reset();
   const bool resized = plan.width != width || plan.height != height;
   if (resized) SDL_SetWindowSize(window.window, plan.width, plan.height);

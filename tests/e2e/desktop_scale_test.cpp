@@ -30,7 +30,7 @@ struct ScaleCase {
   const char* name;
   ScreenSize screen;
   const char* dpi;  // Xft.dpi as set with xrdb; null: not set at all
-  int scale;
+  int quarters;     // the window's scale in quarters of 1x
   // Every back end puts the window where the software path does, the GPU
   // ones too (SDL's OpenGL renderers make the window again), and after a
   // fall part-way to the next.
@@ -39,30 +39,37 @@ struct ScaleCase {
 };
 
 const ScaleCase kScaleCases[] = {
-    {"NoXftDpi", kBigScreen, nullptr, 1},
-    {"Dpi96", kBigScreen, "96", 1},
-    {"Dpi143BelowTheThreshold", kBigScreen, "143", 1},
-    {"Dpi144RoundsDownToOne", kBigScreen, "144", 1},
-    {"Dpi191", kBigScreen, "191", 1},
-    {"Dpi192", kBigScreen, "192", 2},
-    {"Dpi288", kBigScreen, "288", 3},
-    {"Dpi384LoweredToThreeSince2400RowsDoNotFit", kBigScreen, "384", 3},
-    {"Dpi192On1920x1200FitsExactly", {1920, 1200}, "192", 2},
-    {"Dpi192On1600x1199OneRowShort", {1600, 1199}, "192", 1},
-    {"Dpi192On1024x768", {1024, 768}, "192", 1},
-    {"DpiNotANumber", kBigScreen, "large", 1},
-    {"Dpi192Software", kBigScreen, "192", 2, {"software"}},
-    {"Dpi192OpenGl", kBigScreen, "192", 2, {"opengl"}},
-    {"Dpi192OpenGlEs2", kBigScreen, "192", 2, {"opengles2"}},
-    {"Dpi288OpenGl", kBigScreen, "288", 3, {"opengl"}},
-    {"Dpi288OpenGlEs2", kBigScreen, "288", 3, {"opengles2"}},
-    {"Dpi192OpenGlFallingToSoftware", kBigScreen, "192", 2, {"opengl", "software"}},
-    {"Dpi192SoftwareFallingToOpenGl", kBigScreen, "192", 2, {"software", "opengl"}},
-    {"Dpi192OpenboxSoftware", kBigScreen, "192", 2, {"software"}, true},
-    {"Dpi192OpenboxOpenGl", kBigScreen, "192", 2, {"opengl"}, true},
-    {"Dpi192OpenboxOpenGlEs2", kBigScreen, "192", 2, {"opengles2"}, true},
-    {"Dpi192OpenboxOpenGlFallingToSoftware", kBigScreen, "192", 2, {"opengl", "software"}, true},
-    {"Dpi192OpenboxSoftwareFallingToOpenGl", kBigScreen, "192", 2, {"software", "opengl"}, true},
+    {"NoXftDpi", kBigScreen, nullptr, 4},
+    {"Dpi96", kBigScreen, "96", 4},
+    {"Dpi119BelowTheFirstStep", kBigScreen, "119", 4},
+    {"Dpi120", kBigScreen, "120", 5},
+    {"Dpi143RoundsDownTo125", kBigScreen, "143", 5},
+    {"Dpi144", kBigScreen, "144", 6},
+    {"Dpi168", kBigScreen, "168", 7},
+    {"Dpi191", kBigScreen, "191", 7},
+    {"Dpi192", kBigScreen, "192", 8},
+    {"Dpi288", kBigScreen, "288", 12},
+    {"Dpi384LoweredTo350Since2400RowsDoNotFit", kBigScreen, "384", 14},
+    {"Dpi192On1920x1200FitsExactly", {1920, 1200}, "192", 8},
+    {"Dpi192On1600x1199OneRowShort", {1600, 1199}, "192", 7},
+    {"Dpi192On1024x768", {1024, 768}, "192", 5},
+    {"Dpi144On1366x768", {1366, 768}, "144", 5},
+    {"DpiNotANumber", kBigScreen, "large", 4},
+    {"Dpi192Software", kBigScreen, "192", 8, {"software"}},
+    {"Dpi192OpenGl", kBigScreen, "192", 8, {"opengl"}},
+    {"Dpi192OpenGlEs2", kBigScreen, "192", 8, {"opengles2"}},
+    {"Dpi288OpenGl", kBigScreen, "288", 12, {"opengl"}},
+    {"Dpi288OpenGlEs2", kBigScreen, "288", 12, {"opengles2"}},
+    {"Dpi144OpenGl", kBigScreen, "144", 6, {"opengl"}},
+    {"Dpi144OpenGlEs2", kBigScreen, "144", 6, {"opengles2"}},
+    {"Dpi192OpenGlFallingToSoftware", kBigScreen, "192", 8, {"opengl", "software"}},
+    {"Dpi192SoftwareFallingToOpenGl", kBigScreen, "192", 8, {"software", "opengl"}},
+    {"Dpi192OpenboxSoftware", kBigScreen, "192", 8, {"software"}, true},
+    {"Dpi192OpenboxOpenGl", kBigScreen, "192", 8, {"opengl"}, true},
+    {"Dpi192OpenboxOpenGlEs2", kBigScreen, "192", 8, {"opengles2"}, true},
+    {"Dpi192OpenboxOpenGlFallingToSoftware", kBigScreen, "192", 8, {"opengl", "software"}, true},
+    {"Dpi192OpenboxSoftwareFallingToOpenGl", kBigScreen, "192", 8, {"software", "opengl"}, true},
+    {"Dpi168OpenboxOpenGl", kBigScreen, "168", 7, {"opengl"}, true},
 };
 
 void PrintTo(const ScaleCase& scale, std::ostream* out) { *out << scale.name; }
@@ -72,7 +79,7 @@ class DesktopScaleTest : public E2eTest, public ::testing::WithParamInterface<Sc
   ScreenSize XvfbScreen() const override { return GetParam().screen; }
 };
 
-TEST_P(DesktopScaleTest, WindowIsTheLargestWholeScaleThatFitsFixedAndCentred) {
+TEST_P(DesktopScaleTest, WindowIsTheLargestQuarterScaleThatFitsFixedAndCentred) {
   const ScaleCase& scale = GetParam();
   if (scale.dpi != nullptr) {
     ASSERT_NO_FATAL_FAILURE(SetXftDpi(scale.dpi));
@@ -93,7 +100,8 @@ TEST_P(DesktopScaleTest, WindowIsTheLargestWholeScaleThatFitsFixedAndCentred) {
   const Window window = WaitForMenuWindow(timeout);
   ASSERT_NE(window, 0u);
 
-  const int width = kWidth * scale.scale, height = kHeight * scale.scale;
+  const FramePlacement frameAtScale = FramePlacement::AtQuarters(scale.quarters);
+  const int width = frameAtScale.width, height = frameAtScale.height;
   Geometry expected, seen;
   FrameExtents frame;
   WaitUntil(
@@ -122,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DesktopScaleTest, ::testing::ValuesIn(kScaleCase
 
 // 1600 x 1200 fills a 1920 x 1200 screen's height exactly; under a window
 // manager's title bar it would reach below the screen's edge, so the window
-// opens at 1x, its frame on the screen.
+// opens at the next quarter step down, 175 %, its frame on the screen.
 class TitleBarScaleTest : public E2eTest {
  protected:
   ScreenSize XvfbScreen() const override { return {1920, 1200}; }
@@ -143,8 +151,8 @@ TEST_F(TitleBarScaleTest, ScaleCountsTheWindowManagersFrame) {
       Ms(5000)));
   ASSERT_GT(borders[2], 0) << "openbox gives the window a title bar";
   const Geometry seen = ClientGeometry(dpy(), window);
-  EXPECT_EQ(seen.width, kWidth);
-  EXPECT_EQ(seen.height, kHeight);
+  EXPECT_EQ(seen.width, 1400);
+  EXPECT_EQ(seen.height, 1050);
   EXPECT_GE(seen.y - borders[2], 0);
   EXPECT_LE(seen.y + seen.height + borders[3], 1200) << "the window's bottom below the screen";
 }

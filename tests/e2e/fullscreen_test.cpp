@@ -39,7 +39,7 @@ std::pair<int, int> PointerOnScreen(Display* display) {
 struct Screen {
   const char* name;
   ScreenSize size;
-  int scale;
+  int quarters;  // the window's scale, in quarters of 1x
   // The GPU back ends, whose renderers make SDL create the window again, and
   // one made again part-way, put the window and give it back from
   // fullscreen where the software path does.
@@ -49,12 +49,12 @@ struct Screen {
 // The menu's own 4:3 shape, where the fullscreen frame fills the screen
 // exactly (s = 1.28 and 1.6), and 16:9 with bars left and right.
 const Screen kScreens[] = {
-    {"Screen3840x2160", kBigScreen, 2},
-    {"Screen1024x768", {1024, 768}, 1},
-    {"Screen1280x960", {1280, 960}, 1},
-    {"Screen3840x2160OpenGl", kBigScreen, 2, {"opengl"}},
-    {"Screen3840x2160OpenGlEs2", kBigScreen, 2, {"opengles2"}},
-    {"Screen3840x2160SoftwareFallingToOpenGl", kBigScreen, 2, {"software", "opengl"}},
+    {"Screen3840x2160", kBigScreen, 8},
+    {"Screen1024x768", {1024, 768}, 4},
+    {"Screen1280x960", {1280, 960}, 6},  // 2x asked for, 150 % fits under the title bar
+    {"Screen3840x2160OpenGl", kBigScreen, 8, {"opengl"}},
+    {"Screen3840x2160OpenGlEs2", kBigScreen, 8, {"opengles2"}},
+    {"Screen3840x2160SoftwareFallingToOpenGl", kBigScreen, 8, {"software", "opengl"}},
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
@@ -68,8 +68,7 @@ class FullscreenTest : public DoubleDensityTest, public ::testing::WithParamInte
     ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   }
 
-  int Scale() const { return GetParam().scale; }
-  FramePlacement WindowFrame() const { return FramePlacement::Whole(Scale()); }
+  FramePlacement WindowFrame() const { return FramePlacement::AtQuarters(GetParam().quarters); }
   FramePlacement ScreenFrame() const {
     return FramePlacement::Fullscreen(GetParam().size.width, GetParam().size.height);
   }
@@ -92,7 +91,7 @@ class FullscreenTest : public DoubleDensityTest, public ::testing::WithParamInte
     }
     const Window window = WaitForMenuWindow(kFirstManagedWindowTimeout);
     if (window == 0) return 0;
-    const int width = Scale() * kWidth, height = Scale() * kHeight;
+    const int width = WindowFrame().width, height = WindowFrame().height;
     const bool placed = WaitUntil(
         [&] {
           const FrameExtents frame = FrameExtentsOf(dpy(), window);
@@ -100,8 +99,8 @@ class FullscreenTest : public DoubleDensityTest, public ::testing::WithParamInte
                                             CentredWindow(GetParam().size, width, height, frame));
         },
         Ms(3000));
-    EXPECT_TRUE(placed) << "Xft.dpi 192 on this screen asks for a window at " << Scale()
-                        << "x, centred, the frame hung from its corner; it is " << GeometryText(window);
+    EXPECT_TRUE(placed) << "Xft.dpi 192 on this screen asks for a window at "
+                        << GetParam().quarters << "/4 x, centred, the frame hung from its corner; it is " << GeometryText(window);
     const auto focused = AwaitFocus(window);
     EXPECT_TRUE(focused) << "from the window manager";
     if (!placed || !focused) return 0;
@@ -312,7 +311,7 @@ TEST_P(BigScreenFullscreenTest, AltReturnTogglesWithoutLaunchingWhileReturnAlone
     PressToggle(keys);
     EXPECT_TRUE(WaitUntil([&] { return IsFullscreen(window); }, kToggleTimeout));
     PressToggle(keys);
-    EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight); }, kToggleTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, WindowFrame().width, WindowFrame().height); }, kToggleTimeout));
     std::this_thread::sleep_for(kQuietPeriod);
     EXPECT_FALSE(fs::exists(probeRecord())) << keys.name << " must not launch the selected game";
     ASSERT_TRUE(program().Running()) << ProgramOutput();
@@ -398,7 +397,7 @@ TEST_P(FullscreenTest, PointerLeftStillAcrossTheTogglesStaysOnTheScreenAndIsDraw
   EXPECT_TRUE(PointerBlockUnderThePointer(window, ScreenFrame())) << "in the fullscreen frame";
 
   PressToggle(kToggles[0]);
-  ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight); }, kToggleTimeout));
+  ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, WindowFrame().width, WindowFrame().height); }, kToggleTimeout));
   ASSERT_TRUE(WaitUntil([&] { return !IsFullscreen(window); }, kToggleTimeout));
   EXPECT_TRUE(PointerBlockUnderThePointer(window, WindowFrame())) << "back in the window";
   EXPECT_EQ(PointerOnScreen(dpy()), inside) << "leaving fullscreen must not move the pointer";
@@ -411,7 +410,7 @@ TEST_P(FullscreenTest, PointerLeftStillAcrossTheTogglesStaysOnTheScreenAndIsDraw
   ASSERT_TRUE(EnterFullscreen(window, ScreenFrame()));
   EXPECT_EQ(PointerOnScreen(dpy()), outside) << "entering fullscreen must not move the pointer";
   PressToggle(kToggles[0]);
-  ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight); }, kToggleTimeout));
+  ASSERT_TRUE(WaitUntil([&] { return SizeIs(window, WindowFrame().width, WindowFrame().height); }, kToggleTimeout));
   std::this_thread::sleep_for(kQuietPeriod);
   EXPECT_EQ(PointerOnScreen(dpy()), outside) << "leaving fullscreen must not move the pointer";
 }
@@ -435,7 +434,7 @@ TEST_P(BigScreenFullscreenTest, PadStartButtonToggles) {
   // fullscreen and drawn.
   ASSERT_TRUE(FrameShown(window, ScreenFrame()));
   pads.Tap(1, kButtonStart);
-  EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, Scale() * kWidth, Scale() * kHeight) && !IsFullscreen(window); },
+  EXPECT_TRUE(WaitUntil([&] { return SizeIs(window, WindowFrame().width, WindowFrame().height) && !IsFullscreen(window); },
                         kToggleTimeout))
       << "Start again must restore the window; it is " << GeometryText(window);
   EXPECT_TRUE(program().Running()) << ProgramOutput();

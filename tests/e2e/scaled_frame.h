@@ -45,6 +45,11 @@ struct FramePlacement {
   static FramePlacement Whole(int scale) {
     return {0, 0, kLogicalWidth * scale, kLogicalHeight * scale};
   }
+  // A window at a desktop scale in quarters of 1x (5: 125 %): 800 x 600
+  // scaled, halves rounded up; the frame fills it.
+  static FramePlacement AtQuarters(int quarters) {
+    return {0, 0, (kLogicalWidth * quarters + 2) / 4, (kLogicalHeight * quarters + 2) / 4};
+  }
 
   // The first window column (row) that the pointer maps to logical x (y):
   // logical = floor((window - offset) * 800 / width).

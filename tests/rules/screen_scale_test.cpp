@@ -33,34 +33,61 @@ TEST(ParseDpi, ReadsTheLeadingNumberAsStrtodDoes) {
   for (const Case& c : cases) EXPECT_EQ(platform::ParseDpi(c.text), c.dpi) << '"' << c.text << '"';
 }
 
-TEST(ScaleForDpi, TakesTheLargestWholeScaleThatFits) {
+// The scale in quarters; the whole scale (the failure box's) is its whole part.
+TEST(QuarterScaleForDpi, TakesTheLargestQuarterStepThatFits) {
   struct Case {
     std::optional<double> dpi;
     int usableWidth, usableHeight;
-    int scale;
+    int quarters;
   };
   const Case cases[] = {
-      {std::nullopt, 3840, 2160, 1},
-      {96, 3840, 2160, 1},
-      {143.9, 3840, 2160, 1},
-      {191.9, 3840, 2160, 1},   // floor gives 1 below 2x
-      {50, 3840, 2160, 1},      // below 1x: still 1x, never 0
-      {192, 3840, 2160, 2},
-      {287, 3840, 2160, 2},
-      {288, 3840, 2160, 3},     // 2400 x 1800 fits 3840 x 2160
-      {384, 3840, 2160, 3},     // 4x would be 3200 x 2400: too tall
-      {192, 1600, 1200, 2},     // exactly the usable area
-      {192, 1600, 1199, 1},     // a panel takes one row: back to 1x
-      {192, 1920, 1040, 1},
-      {1e9, 3840, 2160, 3},
-      {192, 0, 0, 1},           // no usable bounds known: 1x, never 0
+      {std::nullopt, 3840, 2160, 4},
+      {96, 3840, 2160, 4},
+      {119.9, 3840, 2160, 4},   // just below 125 %
+      {120, 3840, 2160, 5},     // 125 %: 1000 x 750
+      {143.9, 3840, 2160, 5},
+      {144, 3840, 2160, 6},     // 150 %: 1200 x 900
+      {168, 3840, 2160, 7},     // 175 %: 1400 x 1050
+      {191.9, 3840, 2160, 7},
+      {50, 3840, 2160, 4},      // below 1x: still 1x, never less
+      {192, 3840, 2160, 8},
+      {240, 3840, 2160, 10},
+      {288, 3840, 2160, 12},    // 2400 x 1800 fits 3840 x 2160
+      {384, 3840, 2160, 14},    // 3.5x is 2800 x 2100; 3.75x would be 2250 rows
+      {192, 1600, 1200, 8},     // exactly the usable area
+      {192, 1600, 1199, 7},     // a panel takes one row: 175 %
+      {192, 1920, 1040, 6},     // 1400 x 1050 one row too tall: 150 %
+      {144, 1366, 728, 4},      // a laptop at 150 % whose 900 rows do not fit
+      {168, 1920, 1040, 6},     // 175 % does not fit a 1080p screen's usable area
+      {144, 1199, 900, 5},      // one column short of 150 %
+      {1e9, 3840, 2160, 14},
+      {192, 0, 0, 4},           // no usable bounds known: 1x, never less
   };
   for (const Case& c : cases) {
+    const auto at = [&] {
+      return testing::Message() << "dpi " << c.dpi.value_or(-1) << " on " << c.usableWidth
+                                << " x " << c.usableHeight;
+    };
+    EXPECT_EQ(platform::QuarterScaleForDpi(c.dpi, c.usableWidth, c.usableHeight, kAreaWidth,
+                                           kAreaHeight),
+              c.quarters)
+        << at();
     EXPECT_EQ(platform::ScaleForDpi(c.dpi, c.usableWidth, c.usableHeight, kAreaWidth,
                                     kAreaHeight),
-              c.scale)
-        << "dpi " << c.dpi.value_or(-1) << " on " << c.usableWidth << " x " << c.usableHeight;
+              c.quarters / 4)
+        << at();
   }
+}
+
+TEST(ScaledSide, RoundsHalvesUp) {
+  struct Case {
+    int side, quarters, scaled;
+  };
+  const Case cases[] = {{800, 4, 800},  {800, 5, 1000}, {600, 5, 750},  {800, 6, 1200},
+                        {600, 7, 1050}, {600, 8, 1200}, {15, 6, 23},    {13, 5, 16},
+                        {2, 5, 3},      {1, 5, 1},      {0, 7, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ScaledSide(c.side, c.quarters), c.scaled) << c.side << " at " << c.quarters;
 }
 
 // A window counts with what the window manager adds around it; one too
@@ -79,26 +106,29 @@ TEST(PlanWindow, FitsTheWindowWithItsBordersIntoTheUsableArea) {
   const WindowBorders none{};
   const WindowBorders titled{20, 1, 5, 1};  // a title bar and thin edges
   const Case cases[] = {
-      {"ordinary screen", std::nullopt, {0, 0, 1024, 768}, titled, {1, 800, 600}},
-      {"2x with room", 192, {0, 0, 3840, 2160}, titled, {2, 1600, 1200}},
-      {"2x exactly, no borders", 192, {0, 0, 1600, 1200}, none, {2, 1600, 1200}},
-      {"2x under a title bar: 1x", 192, {0, 0, 1920, 1200}, {44, 0, 0, 0}, {1, 800, 600}},
-      {"2x beside thin edges: 1x", 192, {0, 0, 1601, 1300}, titled, {1, 800, 600}},
-      {"1x exactly with borders", std::nullopt, {0, 0, 802, 625}, titled, {1, 800, 600}},
+      {"ordinary screen", std::nullopt, {0, 0, 1024, 768}, titled, {4, 800, 600}},
+      {"2x with room", 192, {0, 0, 3840, 2160}, titled, {8, 1600, 1200}},
+      {"2x exactly, no borders", 192, {0, 0, 1600, 1200}, none, {8, 1600, 1200}},
+      {"2x under a title bar: 175 %", 192, {0, 0, 1920, 1200}, {44, 0, 0, 0},
+       {7, 1400, 1050}},
+      {"2x beside thin edges: 175 %", 192, {0, 0, 1601, 1300}, titled, {7, 1400, 1050}},
+      {"150 % with room", 144, {0, 0, 1920, 1080}, titled, {6, 1200, 900}},
+      {"125 % on a 1366 x 768 laptop", 120, {0, 0, 1366, 728}, titled, {4, 800, 600}},
+      {"1x exactly with borders", std::nullopt, {0, 0, 802, 625}, titled, {4, 800, 600}},
       {"640 x 480, no manager", std::nullopt, {0, 0, 640, 480}, none,
-       {1, 640, 480, true, 0, 0}},
+       {4, 640, 480, true, 0, 0}},
       {"640 x 480 with a title bar", std::nullopt, {0, 0, 640, 480}, titled,
-       {1, 607, 455, true, 16, 20}},
+       {4, 607, 455, true, 16, 20}},
       {"a panel at the top", std::nullopt, {0, 30, 640, 450}, none,
-       {1, 600, 450, true, 20, 30}},
+       {4, 600, 450, true, 20, 30}},
       {"a small second monitor", 192, {1920, 0, 640, 480}, none,
-       {1, 640, 480, true, 1920, 0}},
-      {"no usable area known", 192, {0, 0, 0, 0}, titled, {1, 800, 600}},
+       {4, 640, 480, true, 1920, 0}},
+      {"no usable area known", 192, {0, 0, 0, 0}, titled, {4, 800, 600}},
   };
   for (const Case& c : cases) {
     const WindowPlan plan =
         platform::PlanWindow(c.dpi, c.usable, c.borders, kAreaWidth, kAreaHeight);
-    EXPECT_EQ(plan, c.plan) << c.name << ": " << plan.scale << "x " << plan.width << " x "
+    EXPECT_EQ(plan, c.plan) << c.name << ": " << plan.quarters << "/4 x " << plan.width << " x "
                             << plan.height << (plan.placed ? " placed at " : " unplaced ")
                             << plan.x << ", " << plan.y;
   }

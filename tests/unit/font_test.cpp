@@ -262,21 +262,27 @@ TEST(MenuFont, CharactersWithoutGlyphAddNothing) {
 
 // A window drawn above 1x draws text from the same face rendered at the
 // scaled size: every glyph the 1x font has must be there too, even at the
-// largest sizes a 4K screen asks for (24 px at 4x), where the atlas grows.
+// largest sizes a 4K screen asks for (24 px at 4x), where the atlas grows,
+// and at the fractional sizes of 125 % and 175 % (14 px: 17.5 and 24.5 px).
 TEST(MenuFont, ScaledTwinsHoldEveryGlyphAndAreKept) {
   const Font font = LoadFont(kMenuFont, 24);
   ASSERT_TRUE(font);
-  for (const int size : {48, 86, 96, 144}) {
-    const FontData* twin = ScaledFont(*font, size);
-    ASSERT_NE(twin, nullptr) << size << " px";
-    EXPECT_EQ(twin->pixelSize, size);
-    EXPECT_EQ(ScaledFont(*font, size), twin) << size << " px: made once, then kept";
+  struct Size {
+    int in64ths;
+    int pixels;  // what the twin counts as its whole size
+  };
+  for (const Size size : {Size{48 * 64, 48}, {86 * 64, 86}, {96 * 64, 96}, {144 * 64, 144},
+                          {1120, 18}, {1568, 25}, {1090, 17}}) {
+    const FontData* twin = ScaledFont(*font, size.in64ths);
+    ASSERT_NE(twin, nullptr) << size.in64ths << " 64ths";
+    EXPECT_EQ(twin->pixelSize, size.pixels);
+    EXPECT_EQ(ScaledFont(*font, size.in64ths), twin) << size.in64ths << ": made once, then kept";
     ExpectWellFormed(*twin);
-    ASSERT_EQ(twin->glyphs.size(), font->glyphs.size()) << size << " px";
+    ASSERT_EQ(twin->glyphs.size(), font->glyphs.size()) << size.in64ths;
     for (std::size_t i = 0; i < font->glyphs.size(); ++i)
-      EXPECT_EQ(twin->glyphs[i].code, font->glyphs[i].code) << size << " px";
+      EXPECT_EQ(twin->glyphs[i].code, font->glyphs[i].code) << size.in64ths;
   }
-  EXPECT_EQ(ScaledFont(*FallbackFont(), 32), nullptr);  // no face to render again
+  EXPECT_EQ(ScaledFont(*FallbackFont(), 32 * 64), nullptr);  // no face to render again
 }
 
 TEST(MenuFont, GlyphsMatchFreeTypeRendering) {

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/picture_files.h"
+#include "rules/area_resample.h"
 #include "prefetch_wait.h"
 #include "png_encoder.h"
 
@@ -368,6 +370,39 @@ TEST_F(SharpPictureTest, PixelsWrittenAfterLoadingDropTheTwin) {
   UnlockPicture(picture, 0);
   EXPECT_EQ(SharpPicture(*picture), nullptr);
   EXPECT_EQ(SharpPicture(*CreatePicture(2, 2, 1, 0)), nullptr);
+}
+
+// At a fractional desktop scale a picture is its twin resampled by area to
+// the scaled size, made once for that scale; never the 1x picture
+// stretched, so without a twin there is none.
+TEST_F(SharpPictureTest, AtAFractionalScaleTheTwinIsResampledOnce) {
+  WriteSized("menu/good.png", 8, 4);
+  WriteSized("menu/2x/good.png", 16, 8);
+  WriteSized("menu/alone.png", 8, 4);
+  const Picture picture = LoadPicture(PictureFiles{"menu/good.png", "menu/2x/good.png"}, 0);
+  ASSERT_NE(picture, nullptr);
+  const std::optional<Image> twin = ReadPngFile("menu/2x/good.png");
+  ASSERT_TRUE(twin);
+  struct Case {
+    int quarters, width, height;
+  };
+  for (const Case c : {Case{5, 10, 5}, Case{6, 12, 6}, Case{7, 14, 7}}) {
+    const PictureData* atScale = PictureAtScale(*picture, c.quarters);
+    ASSERT_NE(atScale, nullptr) << c.quarters;
+    EXPECT_EQ(atScale->image.width, c.width);
+    EXPECT_EQ(atScale->image.height, c.height);
+    EXPECT_EQ(atScale->image.rgba, AreaResample(*twin, c.width, c.height).rgba) << c.quarters;
+    EXPECT_EQ(PictureAtScale(*picture, c.quarters), atScale) << "made once, then kept";
+  }
+  EXPECT_NE(SharpPicture(*picture), nullptr) << "the twin itself still loads";
+  EXPECT_EQ(PictureAtScale(*picture, 6)->image.width, 12) << "made again from the kept twin";
+
+  const Picture alone = LoadPicture(PictureFiles{"menu/alone.png", "menu/2x/alone.png"}, 0);
+  EXPECT_EQ(PictureAtScale(*alone, 6), nullptr) << "no twin: no resampled 1x picture";
+  LockPicture(picture, 0);
+  WritePixel(picture, 0, 0, 0xFFFFFFFF);
+  UnlockPicture(picture, 0);
+  EXPECT_EQ(PictureAtScale(*picture, 5), nullptr) << "pixels written after loading";
 }
 
 }  // namespace
