@@ -149,11 +149,11 @@ TEST_F(WindowsBuildTest, MissingMenuPictureShowsTheMessageBoxAndEndsWithOne) {
 
 // ---- The desktop's scale ----------------------------------------------------
 
-// LogPixels 192 in a copy of the run's prefix, on a screen with room for the
-// window at twice the size.
-class WindowsDoubleScaleTest : public WindowsBuildTest {
+// A desktop scale set in a copy of the run's prefix (LogPixels, 96 per 1x),
+// on a screen with room for the window at twice the size.
+class WineScaledDesktopTest : public WindowsBuildTest {
  protected:
-  static constexpr int kScale = 2;
+  virtual const char* LogPixels() const = 0;
 
   ScreenSize XvfbScreen() const override { return {2048, 1536}; }
   fs::path Prefix() const override { return temp() / "wineprefix"; }
@@ -165,10 +165,27 @@ class WindowsDoubleScaleTest : public WindowsBuildTest {
     const fs::path log = temp() / "reg.log";
     const int exit = RunWineTool(Prefix(),
                                  {"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
-                                  "REG_DWORD", "/d", "192", "/f"},
+                                  "REG_DWORD", "/d", LogPixels(), "/f"},
                                  DefaultOptions().display.value(), log, Ms(60000));
     ASSERT_EQ(exit, 0) << "wine reg add " << DescribeExit(exit) << ": " << ReadFile(log);
   }
+
+  // Waits for the menu's window to take its size at the desktop's scale.
+  ::testing::AssertionResult HasSize(Window window, const FramePlacement& frame) {
+    Geometry area;
+    WaitUntil([&] { return (area = ClientGeometry(dpy(), window)).width == frame.width; }, Ms(5000));
+    if (area.width == frame.width && area.height == frame.height) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window is " << area.width << " x " << area.height
+                                         << ", not " << frame.width << " x " << frame.height;
+  }
+};
+
+// LogPixels 192: twice the size.
+class WindowsDoubleScaleTest : public WineScaledDesktopTest {
+ protected:
+  static constexpr int kScale = 2;
+
+  const char* LogPixels() const override { return "192"; }
 
   // Moves the pointer onto the middle of logical pixel (x, y) and waits for
   // the pointer block drawn there.
@@ -206,6 +223,115 @@ TEST_F(WindowsDoubleScaleTest, LogPixels192GivesTheDoubleWindowAndClicksAtTwiceT
   EXPECT_TRUE(DoubledPanelShows(window, fs::path("previews") / (std::string(kGames[kSelected].dir) + ".png")))
       << "the click at twice the position must select that game";
 }
+
+// The desktop's scale in quarters of 1x that LogPixels asks for: the window
+// is 800 x 600 at that scale, and clicks land on the logical pixel
+// floor(window pixel / scale).
+struct WineScale {
+  const char* name;
+  const char* logPixels;
+  int quarters;
+};
+
+void PrintTo(const WineScale& c, std::ostream* out) { *out << c.name; }
+
+const WineScale kWineScales[] = {
+    {"LogPixels144", "144", 6},
+    {"LogPixels192", "192", 8},
+};
+
+class WindowsQuarterScaleTest : public WineScaledDesktopTest,
+                                public ::testing::WithParamInterface<WineScale> {
+ protected:
+  const char* LogPixels() const override { return GetParam().logPixels; }
+  FramePlacement Frame() const { return FramePlacement::AtQuarters(GetParam().quarters); }
+
+  // Clicks the first window pixel that maps to logical pixel (x, y), once a
+  // frame shows the pointer there (the hover state the click acts on).
+  ::testing::AssertionResult ClickAtScaled(Window window, int x, int y) {
+    const FramePlacement frame = Frame();
+    MovePointer(dpy(), window, frame.FirstColumnOf(x), frame.FirstRowOf(y));
+    auto shown = WindowPixelBecomes(window, frame.MiddleColumnOf(x), frame.MiddleRowOf(y),
+                                    kPointerPixel, 0);
+    if (shown) Click(dpy(), Button1);
+    return shown;
+  }
+};
+
+// Which game starts says which one the click on the list selected, whatever
+// the panel's pictures look like at that scale.
+TEST_P(WindowsQuarterScaleTest, OpensAtTheScaledSizeAndClicksAtTheScaledPlacesLaunchTheirGame) {
+  constexpr int kSelected = 4;
+  StartProgram(MenuOptions());
+  const Window window = WaitForMenuWindow();
+  ASSERT_NE(window, 0u);
+  EXPECT_TRUE(HasSize(window, Frame())) << "LogPixels " << GetParam().logPixels;
+  ASSERT_TRUE(AwaitFocus(window));
+  ASSERT_TRUE(ClickAtScaled(window, kListX, ListY(kSelected)));
+  ASSERT_TRUE(ClickAtScaled(window, kLaunchX, kLaunchClickY));
+  const auto record = WaitForProbeRecord(probeRecord(), Ms(20000));
+  ASSERT_TRUE(record.has_value()) << "no game started\n" << ProgramOutput();
+  EXPECT_EQ(record->cwd, WindowsPathOfGame(kSelected, false))
+      << "the click at the scaled place must select that game";
+  const int exit = program().WaitForExit(Ms(15000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, WindowsQuarterScaleTest, ::testing::ValuesIn(kWineScales),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At 150 % the Windows build under Wine shows the Linux build's screens at
+// Xft.dpi 144 on the same Xvfb, step by step, on the same back end: the
+// same 2x art resampled by the same rule, the same text from FreeType at the
+// same size, drawn by the same Mesa (Wine's opengl32 reaches it) or by the
+// same SDL software renderer.
+struct WineScaledBackEnd {
+  const char* backEnd;  // SDL_RENDER_DRIVER for both builds
+  int bound;
+};
+
+void PrintTo(const WineScaledBackEnd& c, std::ostream* out) { *out << c.backEnd; }
+
+const WineScaledBackEnd kWineScaledBackEnds[] = {
+    {"opengl", 0},
+    {"software", 0},
+};
+
+class WindowsOneAndAHalfScaleScreensTest : public WineScaledDesktopTest,
+                                           public ::testing::WithParamInterface<WineScaledBackEnd> {
+ protected:
+  static constexpr int kQuarters = 6;
+  const char* LogPixels() const override { return "144"; }
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(WineScaledDesktopTest::SetUp());
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(SetXftDpi("144"));
+  }
+};
+
+TEST_P(WindowsOneAndAHalfScaleScreensTest, ShowTheLinuxBuildsScreensAtXftDpi144) {
+  const WineScaledBackEnd& backEnd = GetParam();
+  const FramePlacement frame = FramePlacement::AtQuarters(kQuarters);
+  const StagedProgram linuxBuild(temp(), LinuxBuild());
+  fs::copy_file(E2E_PAD_MENU, linuxBuild.executable(), fs::copy_options::overwrite_existing);
+  const std::vector<RgbImage> linuxShots =
+      WalkThroughScreens(linuxBuild, WithRenderer(backEnd.backEnd), frame);
+  ASSERT_TRUE(DrewWith(backEnd.backEnd));
+  ASSERT_FALSE(linuxShots.empty());
+  ASSERT_EQ(linuxShots.front().width, frame.width) << "Xft.dpi 144 asks for 150 %";
+  ASSERT_EQ(linuxShots.front().height, frame.height) << "Xft.dpi 144 asks for 150 %";
+  UseTestBuild();
+  const std::vector<RgbImage> windowsShots =
+      WalkThroughScreens(stage(), WithRenderer(backEnd.backEnd), frame);
+  ASSERT_TRUE(DrewWith(backEnd.backEnd));
+  ExpectScreensWithin(linuxShots, std::string("linux-") + backEnd.backEnd, windowsShots,
+                      std::string("windows-") + backEnd.backEnd, backEnd.bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, WindowsOneAndAHalfScaleScreensTest,
+                         ::testing::ValuesIn(kWineScaledBackEnds),
+                         [](const auto& info) { return std::string(info.param.backEnd); });
 
 // ---- Fullscreen under a window manager --------------------------------------
 
