@@ -88,6 +88,21 @@ WindowPlan PlanWindow(std::optional<double> dpi, const ScreenRect& usable,
   return plan;
 }
 
+DensityChange FollowDensity(std::optional<double> dpi, const ScreenRect& suggested,
+                            const ScreenRect& usable, const WindowBorders& borders,
+                            int areaWidth, int areaHeight) {
+  const WindowPlan plan = PlanWindow(dpi, usable, borders, areaWidth, areaHeight);
+  DensityChange change;
+  change.quarters = plan.quarters;
+  change.outer = {suggested.x, suggested.y, plan.width + borders.left + borders.right,
+                  plan.height + borders.top + borders.bottom};
+  if (plan.placed) {
+    change.outer.x = plan.x - borders.left;
+    change.outer.y = plan.y - borders.top;
+  }
+  return change;
+}
+
 FrameGeometry FitFrame(int windowWidth, int windowHeight, int areaWidth, int areaHeight) {
   FrameGeometry frame;
   frame.windowWidth = windowWidth;

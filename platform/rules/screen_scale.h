@@ -44,6 +44,7 @@ struct WindowBorders {
 // A rectangle of the screen, in screen pixels (the usable part of a display).
 struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // The window a menu opens as on a display: its scale in quarters and size,
@@ -65,6 +66,22 @@ struct WindowPlan {
 // (0 x 0) plans 1x, unplaced.
 WindowPlan PlanWindow(std::optional<double> dpi, const ScreenRect& usable,
                       const WindowBorders& borders, int areaWidth, int areaHeight);
+
+// Where a window goes when the system gives it another density (it was
+// taken to a monitor of another scale, or its monitor's scale was changed):
+// the plan for the new density on that monitor's usable area, with the
+// borders the system draws at that density, as the outer rectangle (borders
+// included) from the top-left corner the system suggested, or where the plan
+// places a window that not even 1x fits.
+struct DensityChange {
+  int quarters = 4;
+  ScreenRect outer;
+  bool operator==(const DensityChange&) const = default;
+};
+
+DensityChange FollowDensity(std::optional<double> dpi, const ScreenRect& suggested,
+                            const ScreenRect& usable, const WindowBorders& borders,
+                            int areaWidth, int areaHeight);
 
 // Where the drawing area's frame lies in a window, in window pixels.
 struct FrameGeometry {

@@ -140,4 +140,20 @@ bool TakeRendererError(SDL_Window* window);
 // the manager draws them.
 void OfferWindowFunctions(SDL_Window* window, bool fullscreen);
 
+// Hook, nothing on X, where a change of Xft.dpi while the menu runs is not
+// followed. Called once a renderer draws in the window (an OpenGL renderer
+// makes SDL create the system's window again), with the drawing area's
+// size. Windows: a window taken to a monitor of another density, or whose
+// monitor's density changes, is told so by the system (WM_GETDPISCALEDSIZE
+// while it is dragged, then WM_DPICHANGED with the rectangle the system
+// suggests). SDL 2.26 on its own keeps the window's size in pixels (its
+// answer to the first) and puts the window in the suggested rectangle
+// before the menu hears anything; the menu would then resize it from its
+// corner at the frame's end. Here the system is answered with the size the
+// scale for the new density asks for (FollowDensity), so that the window
+// lands at its new size where the system suggests, SDL reports the new size,
+// and the frame's end takes the new scale (DesktopDpi then tells the density
+// the system gave the window).
+void FollowDensityChanges(SDL_Window* window, int areaWidth, int areaHeight);
+
 }  // namespace platform

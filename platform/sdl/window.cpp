@@ -173,6 +173,7 @@ void StartNextRenderer() {
   if (!window.renderer)
     FailStartup("no way to draw in the window (tried " + window.rendererStart.tried + ")");
   window.renderer->SetDesktopScale(window.quarters);
+  FollowDensityChanges(window.window, window.areaWidth, window.areaHeight);
   SettleNewRenderer(window.window, [] { window.renderer->PresentBlackAndWait(); });
 }
 

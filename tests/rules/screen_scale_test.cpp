@@ -134,6 +134,52 @@ TEST(PlanWindow, FitsTheWindowWithItsBordersIntoTheUsableArea) {
   }
 }
 
+// A window given another density takes the plan's size for it, with the
+// borders drawn at that density, from the corner the system suggested: a
+// rectangle the system scaled linearly (its borders with it) is one pixel
+// off at 175 %, and one dragged onto a monitor the scale does not fit keeps
+// its corner but not the scale.
+TEST(FollowDensity, TakesThePlansSizeFromTheSuggestedCorner) {
+  using platform::DensityChange;
+  using platform::ScreenRect;
+  using platform::WindowBorders;
+  struct Case {
+    const char* name;
+    std::optional<double> dpi;
+    ScreenRect suggested;
+    ScreenRect usable;
+    WindowBorders borders;
+    DensityChange change;
+  };
+  const WindowBorders at96{26, 3, 3, 3};
+  const WindowBorders at144{38, 4, 4, 4};
+  const WindowBorders at168{45, 5, 5, 5};
+  const ScreenRect right{1920, 0, 2560, 1400};  // a second monitor right of the first
+  const Case cases[] = {
+      {"dragged onto a 150 % monitor, the size answered before", 144, {2420, 200, 1208, 942},
+       right, at144, {6, {2420, 200, 1208, 942}}},
+      {"dragged onto it with the size kept in pixels", 144, {2420, 200, 806, 642}, right, at144,
+       {6, {2420, 200, 1208, 942}}},
+      {"its monitor set to 175 %, the rectangle scaled linearly", 168, {100, 100, 1411, 1101},
+       {0, 0, 1920, 1160}, at168, {7, {100, 100, 1410, 1100}}},
+      {"back onto a 100 % monitor", 96, {300, 40, 1206, 938}, {0, 0, 1920, 1040}, at96,
+       {4, {300, 40, 806, 629}}},
+      {"onto a 150 % laptop with room for 100 % only", 144, {-1300, 50, 1208, 942},
+       {-1366, 0, 1366, 728}, at144, {4, {-1300, 50, 808, 642}}},
+      {"onto a 640 x 480 monitor: placed inside it", 96, {-700, 0, 806, 629}, {-640, 0, 640, 480},
+       at96, {4, {-624, 0, 607, 480}}},
+      {"no density told: 1x", std::nullopt, {10, 20, 1208, 942}, right, at96,
+       {4, {10, 20, 806, 629}}},
+  };
+  for (const Case& c : cases) {
+    const DensityChange change =
+        platform::FollowDensity(c.dpi, c.suggested, c.usable, c.borders, kAreaWidth, kAreaHeight);
+    EXPECT_EQ(change, c.change) << c.name << ": " << change.quarters << "/4, " << change.outer.width
+                                << " x " << change.outer.height << " at " << change.outer.x << ", "
+                                << change.outer.y;
+  }
+}
+
 TEST(FitFrame, FillsWholeScalesAndCentresWithBarsOtherwise) {
   struct Case {
     int windowWidth, windowHeight;

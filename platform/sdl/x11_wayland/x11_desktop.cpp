@@ -266,6 +266,8 @@ std::optional<double> DesktopDpi(SDL_Window* window) {
   return ParseDpi(std::string_view(value.addr, strnlen(value.addr, value.size)));
 }
 
+void FollowDensityChanges(SDL_Window* /*window*/, int /*areaWidth*/, int /*areaHeight*/) {}
+
 void OfferWindowFunctions(SDL_Window* window, bool fullscreen) {
   const std::optional<X11Handles> x11 = X11WindowOf(window);
   if (!x11) return;
