@@ -144,16 +144,21 @@ void OfferWindowFunctions(SDL_Window* window, bool fullscreen);
 // followed. Called once a renderer draws in the window (an OpenGL renderer
 // makes SDL create the system's window again), with the drawing area's
 // size. Windows: a window taken to a monitor of another density, or whose
-// monitor's density changes, is told so by the system (WM_GETDPISCALEDSIZE
-// while it is dragged, then WM_DPICHANGED with the rectangle the system
-// suggests). SDL 2.26 on its own keeps the window's size in pixels (its
-// answer to the first) and puts the window in the suggested rectangle
-// before the menu hears anything; the menu would then resize it from its
-// corner at the frame's end. Here the system is answered with the size the
-// scale for the new density asks for (FollowDensity), so that the window
-// lands at its new size where the system suggests, SDL reports the new size,
-// and the frame's end takes the new scale (DesktopDpi then tells the density
-// the system gave the window).
+// monitor's density changes, is told so by the system: WM_GETDPISCALEDSIZE
+// while it is dragged, with the window's rectangle scaled linearly, borders
+// and all, then WM_DPICHANGED with the rectangle the system suggests. SDL
+// 2.26 on its own answers the first with that scaled size less the old
+// borders plus the new (806 x 625 at 96 dpi proposed as 1209 x 938 comes
+// out a 1203 x 913 inside, not 1200 x 900) and, per-monitor aware (v2),
+// puts the window in the suggested rectangle; with the older awareness (as
+// under Wine) it keeps the inside's size in pixels there. It reports the
+// size only when that changed and a change of display only when the
+// window's middle crossed to another one: a density changed in place
+// reached the menu as a new size at the old scale, or not at all. Here the
+// system is answered with the size the scale for the new density asks for
+// (FollowDensity), SDL is handed the exact rectangle from the suggested
+// corner, and the frame's end is told the display changed, where DesktopDpi
+// then tells the density the system gave the window.
 void FollowDensityChanges(SDL_Window* window, int areaWidth, int areaHeight);
 
 }  // namespace platform

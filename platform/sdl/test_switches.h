@@ -22,6 +22,13 @@ struct TestSwitches {
   // were reset, as Direct3D 9 hands its buffers back after each reset of its
   // device. 0: never.
   int loseFrameEvery = 0;
+  // Windows: at the first message the window gets after its first frame
+  // ended, it is told that the system gave it this density, as the system
+  // tells a window dragged onto a monitor of that scale (WM_GETDPISCALEDSIZE
+  // with its rectangle scaled linearly, then WM_DPICHANGED with the size
+  // answered, from where the window lies). Wine tells no window of another
+  // density. 0: never.
+  int densityChangeTo = 0;
 };
 
 // The one set of switches, all off until a test build sets them. Safe to

@@ -13,6 +13,7 @@
 
 #include "sdl/desktop.h"
 #include "sdl/sdl_window.h"
+#include "sdl/test_switches.h"
 
 namespace platform {
 namespace {
@@ -32,6 +33,7 @@ struct DensityFollower {
   int areaWidth = 0;
   int areaHeight = 0;
   UINT dpi = 0;
+  bool toldByTest = false;
 };
 
 DensityFollower follower;
@@ -69,11 +71,34 @@ DensityChange Follow(HWND hwnd, UINT dpi, const RECT& suggested, HMONITOR monito
                        follower.areaHeight);
 }
 
+// The test switch's message: what the system sends a window dragged onto a
+// monitor of another density, from where the window lies.
+constexpr UINT kTellDensityChange = WM_APP + WM_DPICHANGED;
+
+void TellDensityChange(HWND hwnd, UINT dpi) {
+  RECT now{};
+  GetWindowRect(hwnd, &now);
+  const UINT old = follower.dpi > 0 ? follower.dpi : 96;
+  SIZE size{MulDiv(now.right - now.left, static_cast<int>(dpi), static_cast<int>(old)),
+            MulDiv(now.bottom - now.top, static_cast<int>(dpi), static_cast<int>(old))};
+  SendMessageW(hwnd, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size));
+  RECT suggested{now.left, now.top, now.left + size.cx, now.top + size.cy};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
 // Runs before SDL's procedure. While fullscreen the window covers its
 // monitor whatever the density, and SDL's own answers stand; the new scale
 // is taken at the frame's end all the same, for the window's return.
 LRESULT CALLBACK FollowingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC sdlProcedure = follower.sdlProcedure;
+  if (Switches().densityChangeTo > 0 && !follower.toldByTest && FirstFrameEnded()) {
+    follower.toldByTest = true;
+    PostMessageW(hwnd, kTellDensityChange, 0, 0);
+  }
+  if (message == kTellDensityChange) {
+    TellDensityChange(hwnd, static_cast<UINT>(Switches().densityChangeTo));
+    return 0;
+  }
   if (message != WM_GETDPISCALEDSIZE && message != WM_DPICHANGED)
     return CallWindowProcW(sdlProcedure, hwnd, message, wParam, lParam);
   const bool windowed = (SDL_GetWindowFlags(follower.window) & SDL_WINDOW_FULLSCREEN) == 0;

@@ -333,6 +333,65 @@ INSTANTIATE_TEST_SUITE_P(Wine, WindowsOneAndAHalfScaleScreensTest,
                          ::testing::ValuesIn(kWineScaledBackEnds),
                          [](const auto& info) { return std::string(info.param.backEnd); });
 
+// A window the system gives another density while the menu runs (dragged
+// onto a monitor of 150 %) takes that scale at once, where the system
+// suggests: its size at 150 % from the corner it had, and the Linux build's
+// screens at Xft.dpi 144. Wine gives every monitor the one density, so the
+// test build tells the window as the system would, after its first frame.
+// SDL under Wine is not per-monitor aware (v2): it keeps the window's size
+// in the suggested place, and the frame's end, told of the change, sizes it
+// for the density the message gave. SDL alone reported nothing: the window
+// stayed 800 x 600 at 1x.
+class WindowsDensityChangeTest : public WindowsBuildTest,
+                                 public ::testing::WithParamInterface<WineScaledBackEnd> {
+ protected:
+  ScreenSize XvfbScreen() const override { return {2048, 1536}; }
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(WindowsBuildTest::SetUp());
+    if (IsSkipped()) return;
+    // For the Linux build's reference; Wine reads no X resource for it.
+    ASSERT_NO_FATAL_FAILURE(SetXftDpi("144"));
+  }
+};
+
+TEST_P(WindowsDensityChangeTest, TakesTheNewScaleAtItsSizeFromItsCornerAndShowsTheLinuxScreens) {
+  const WineScaledBackEnd& backEnd = GetParam();
+  const FramePlacement frame = FramePlacement::AtQuarters(6);
+  const StagedProgram linuxBuild(temp(), LinuxBuild());
+  fs::copy_file(E2E_PAD_MENU, linuxBuild.executable(), fs::copy_options::overwrite_existing);
+  const std::vector<RgbImage> linuxShots =
+      WalkThroughScreens(linuxBuild, WithRenderer(backEnd.backEnd), frame);
+  ASSERT_TRUE(DrewWith(backEnd.backEnd));
+  UseTestBuild();
+  ProgramOptions options = WithRenderer(backEnd.backEnd);
+  options.env.emplace_back("POCKET_DENSITY_CHANGE", "144");
+  Geometry area;
+  const std::vector<RgbImage> windowsShots =
+      WalkThroughScreens(stage(), options, frame, [&](Window window) {
+        // Any message after the first frame tells it; the pointer's moves
+        // bring some.
+        int moves = 0;
+        if (!WaitUntil([&] {
+              MovePointer(dpy(), window, 2 + moves++ % 2, 2);
+              area = ClientGeometry(dpy(), window);
+              return area.width == frame.width && area.height == frame.height;
+            }, Ms(10000)))
+          return ::testing::AssertionFailure() << "the window stayed " << GeometryText(area) << "\n"
+                                               << ProgramOutput();
+        return ::testing::AssertionSuccess();
+      });
+  ASSERT_TRUE(DrewWith(backEnd.backEnd));
+  const Geometry opened = CentredWindow(XvfbScreen(), kWidth, kHeight, {});
+  EXPECT_EQ(area.x, opened.x) << "the corner of the window as it opened at 100 %: " << GeometryText(area);
+  EXPECT_EQ(area.y, opened.y) << "the corner of the window as it opened at 100 %: " << GeometryText(area);
+  ExpectScreensWithin(linuxShots, std::string("linux-") + backEnd.backEnd, windowsShots,
+                      std::string("windows-") + backEnd.backEnd, backEnd.bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, WindowsDensityChangeTest, ::testing::ValuesIn(kWineScaledBackEnds),
+                         [](const auto& info) { return std::string(info.param.backEnd); });
+
 // ---- Fullscreen under a window manager --------------------------------------
 
 TEST_F(WindowsBuildTest, F11UnderOpenboxFillsTheScreenAndGivesTheWindowBack) {
