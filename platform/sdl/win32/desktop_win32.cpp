@@ -103,8 +103,9 @@ LRESULT CALLBACK FollowingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     return CallWindowProcW(sdlProcedure, hwnd, message, wParam, lParam);
   const bool windowed = (SDL_GetWindowFlags(follower.window) & SDL_WINDOW_FULLSCREEN) == 0;
   if (message == WM_GETDPISCALEDSIZE) {
-    // Asked before the window is moved to its new place: the monitor it is
-    // mostly on already, which is why its density changes.
+    // The monitor is not told: the one the window is nearest now stands in
+    // for it. The answer only sizes the rectangle the system suggests;
+    // WM_DPICHANGED below makes it exact for the monitor that lies on.
     RECT now{};
     if (!windowed || !GetWindowRect(hwnd, &now))
       return CallWindowProcW(sdlProcedure, hwnd, message, wParam, lParam);
