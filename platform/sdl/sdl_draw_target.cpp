@@ -51,13 +51,14 @@ SDL_FRect CoveredRect(const SDL_FRect& rect) {
 }
 
 // A picture resampled to the frame's scale, drawn at its own size, pixel
-// for pixel: from the first window pixel that the pointer maps into the
-// drawing-area pixel of the picture's corner (floor(x / s) there), so the
-// picture starts where it starts to answer the pointer. The tolerance only
-// absorbs float error; corners on area pixels land on quarter pixels.
+// for pixel, from the first pixel its corner (moved as ShapeToFrame moves
+// it) covers: the first window pixel that the pointer maps into the
+// drawing-area pixel of the corner, so the picture starts where it starts
+// to answer the pointer. The tolerance only absorbs float error; corners on
+// area pixels land on quarter pixels.
 TexturePlacement OnAreaPixels(const SDL_FPoint& topLeft, const Image& atScale) {
   constexpr float kTolerance = 1.0f / 1024;
-  return {std::ceil(topLeft.x - kTolerance), std::ceil(topLeft.y - kTolerance),
+  return {std::ceil(topLeft.x - 0.5f - kTolerance), std::ceil(topLeft.y - 0.5f - kTolerance),
           static_cast<float>(atScale.width), static_cast<float>(atScale.height)};
 }
 
@@ -187,6 +188,19 @@ int SdlDrawTarget::FractionalQuarters() const {
   return quarters;
 }
 
+// At a fractional scale the pointer's window pixel p stands for the area
+// pixel floor(p / s), while a GPU fills the pixels whose centres a shape
+// covers. Moved by half a pixel, a shape over area pixels [a, b) covers the
+// centres in [a s + 0.5, b s + 0.5): the pixels p in [a s, b s), exactly
+// those the pointer maps into [a, b), so what is drawn is what answers.
+// At whole scales both rules give the same pixels, and nothing is moved
+// (a sampled picture would shift by half a texel).
+SDL_FPoint SdlDrawTarget::ShapeToFrame(float x, float y) const {
+  const SDL_FPoint point = ToFrame(x, y);
+  const float shift = FractionalQuarters() ? 0.5f : 0.0f;
+  return {point.x + shift, point.y + shift};
+}
+
 SDL_FRect SdlDrawTarget::Placed(const SDL_FRect& rect) const {
   return Software() ? CoveredRect(rect) : rect;
 }
@@ -197,7 +211,7 @@ void SdlDrawTarget::DrawQuadTextured(SDL_Texture* texture, const float* xs, cons
   const float us[4] = {0, 1, 1, 0};
   const float vs[4] = {0, 0, 1, 1};
   SDL_Vertex corners[4];
-  for (int i = 0; i < 4; ++i) corners[i] = {ToFrame(xs[i], ys[i]), colour, {us[i], vs[i]}};
+  for (int i = 0; i < 4; ++i) corners[i] = {ShapeToFrame(xs[i], ys[i]), colour, {us[i], vs[i]}};
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   if (SDL_RenderGeometry(renderer_.get(), texture, corners, 4, kQuadIndices, 6) != 0)
@@ -263,8 +277,8 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
     SDL_SetTextureBlendMode(texture, blend);
     return DrawQuadTextured(texture, quad.x, quad.y, state);
   }
-  const SDL_FPoint topLeft = ToFrame(quad.x[0], quad.y[0]);
-  const SDL_FPoint bottomRight = ToFrame(quad.x[2], quad.y[2]);
+  const SDL_FPoint topLeft = ShapeToFrame(quad.x[0], quad.y[0]);
+  const SDL_FPoint bottomRight = ShapeToFrame(quad.x[2], quad.y[2]);
   const TexturePlacement placement =
       atScale && state.scaleX == 1 && state.scaleY == 1
           ? OnAreaPixels(topLeft, atScale->image)
@@ -291,8 +305,8 @@ void SdlDrawTarget::FillRect(float x, float y, float width, float height,
   if (broken_) return;
   StartDrawing();
   const Quad quad = PlaceBox(width, height, 0, 0, x, y, state.scaleX, state.scaleY, 0);
-  const SDL_FPoint a = ToFrame(quad.x[0], quad.y[0]);
-  const SDL_FPoint b = ToFrame(quad.x[2], quad.y[2]);
+  const SDL_FPoint a = ShapeToFrame(quad.x[0], quad.y[0]);
+  const SDL_FPoint b = ShapeToFrame(quad.x[2], quad.y[2]);
   const SDL_FRect rect =
       Placed({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
   SDL_Renderer* renderer = renderer_.get();

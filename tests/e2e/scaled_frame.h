@@ -58,6 +58,13 @@ struct FramePlacement {
   // The window pixel at the middle of a logical pixel's area.
   int MiddleColumnOf(int logicalX) const { return x + (2 * logicalX + 1) * width / (2 * kLogicalWidth); }
   int MiddleRowOf(int logicalY) const { return y + (2 * logicalY + 1) * height / (2 * kLogicalHeight); }
+  // The middle one of the window columns (rows) that the pointer maps to a
+  // logical pixel, which at 125 % may be one alone; at a fractional desktop
+  // scale the menu draws the logical pixel on exactly these.
+  int PointerColumnOf(int logicalX) const {
+    return (FirstColumnOf(logicalX) + FirstColumnOf(logicalX + 1)) / 2;
+  }
+  int PointerRowOf(int logicalY) const { return (FirstRowOf(logicalY) + FirstRowOf(logicalY + 1)) / 2; }
 
  private:
   static int CeilDiv(int a, int b) { return (a + b - 1) / b; }
