@@ -55,6 +55,14 @@ constexpr int kShareY = 470;
 constexpr int kShareBodyX = 175;
 constexpr int kShareBodyY = 468;
 
+// Where nothing is drawn over the background in the idle screen: right of
+// the list, between the panel and the list, below everything, above the title.
+struct Area {
+  int left, top, right, bottom;  // inclusive, logical
+};
+inline constexpr Area kBareBackground[] = {
+    {700, 0, 799, 599}, {395, 145, 485, 560}, {0, 565, 799, 599}, {0, 0, 485, 35}};
+
 // The waiting box's inside.
 constexpr Rgb kBoxInside{16, 64, 16};
 constexpr int kBoxInsideX = 400;

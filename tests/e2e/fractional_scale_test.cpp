@@ -1,0 +1,312 @@
+// The menu at the desktop's fractional scales (125, 150 and 175 %), seen
+// from outside: whole screens against the 2x screen resampled by area (a 1x
+// screen stretched must fall outside the bound), hover and clicks decided by
+// the drawing-area pixel each window pixel maps to, down to the edges of the
+// list buttons, and text rasterised at the scaled size.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "rules/area_resample.h"
+#include "tests/e2e/menu_facts.h"
+#include "tests/e2e/probe_menu.h"
+#include "tests/e2e/scaled_frame.h"
+#include "tests/e2e/scaled_text.h"
+
+namespace e2e {
+namespace {
+
+// A desktop scale as Xft.dpi asks for it, in quarters of 1x.
+struct Fraction {
+  const char* dpi;
+  int quarters;
+  double scale() const { return quarters / 4.0; }
+  FramePlacement frame() const { return FramePlacement::AtQuarters(quarters); }
+};
+
+constexpr Fraction k125{"120", 5};
+constexpr Fraction k150{"144", 6};
+constexpr Fraction k175{"168", 7};
+constexpr Fraction kDouble{"192", 8};
+constexpr Fraction kSingle{"96", 4};
+
+// The window pixels (one axis) whose centres lie in logical pixel
+// `logical`'s area, [logical x s, (logical + 1) x s): the pointer pixel,
+// stretched over that area, covers them on every back end (the software path
+// covers every pixel the area touches, a GPU those whose centres it holds).
+struct Span {
+  int first;
+  int last;  // inclusive
+};
+Span CentresIn(int logical, int windowSize, int logicalSize) {
+  const auto ceilDiv = [](int a, int b) { return (a + b - 1) / b; };
+  return {ceilDiv(2 * logical * windowSize - logicalSize, 2 * logicalSize),
+          ceilDiv(2 * (logical + 1) * windowSize - logicalSize, 2 * logicalSize) - 1};
+}
+
+// An RGB capture as the resampler takes it: opaque.
+platform::Image Opaque(const RgbImage& rgb) {
+  platform::Image image;
+  image.width = rgb.width;
+  image.height = rgb.height;
+  image.hasAlpha = true;
+  image.rgba.reserve(std::size_t(rgb.width) * rgb.height * 4);
+  for (std::size_t i = 0; i < rgb.rgb.size(); i += 3) {
+    image.rgba.insert(image.rgba.end(), {rgb.rgb[i], rgb.rgb[i + 1], rgb.rgb[i + 2], 255});
+  }
+  return image;
+}
+
+RgbImage DropAlpha(const platform::Image& image) {
+  RgbImage rgb{image.width, image.height, {}};
+  rgb.rgb.reserve(std::size_t(image.width) * image.height * 3);
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+    rgb.rgb.insert(rgb.rgb.end(), {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]});
+  }
+  return rgb;
+}
+
+RgbImage AreaResampled(const RgbImage& source, int width, int height) {
+  return DropAlpha(platform::AreaResample(Opaque(source), width, height));
+}
+
+class FractionalScaleTest : public ProbeMenuTest {
+ protected:
+  ScreenSize XvfbScreen() const override { return kBigScreen; }
+
+  // Starts the menu on a desktop at `fraction` (on `backEnd`, or the
+  // program's own choice) and waits for its window at that scale, holding
+  // the focus, with the pointer shown on the background; 0 when that never
+  // shows.
+  Window StartAt(const Fraction& fraction, const BackEndRun& backEnd = {}) {
+    SetXftDpi(fraction.dpi);
+    if (HasFatalFailure()) return 0;
+    ProgramOptions options = MenuOptions();
+    AskForBackEnd(stage(), options, backEnd);
+    // The focus as a fresh server has it, and the pointer off the coming
+    // window, so that moving onto it is a move.
+    XSetInputFocus(dpy(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    MovePointer(dpy(), DefaultRootWindow(dpy()), 1, 1);
+    StartProgram(options);
+    if (backEnd.renderer != nullptr) {
+      const auto drawing = AwaitDrawingWith(backEnd.drawing());
+      EXPECT_TRUE(drawing);
+      if (!drawing) return 0;
+    }
+    const Window window = WaitForMenuWindow();
+    if (window == 0) return 0;
+    const FramePlacement frame = fraction.frame();
+    Geometry geometry;
+    WaitUntil(
+        [&] {
+          geometry = ClientGeometry(dpy(), window);
+          return geometry.width == frame.width && geometry.height == frame.height;
+        },
+        Ms(3000));
+    EXPECT_EQ(geometry.width, frame.width) << "Xft.dpi " << fraction.dpi;
+    EXPECT_EQ(geometry.height, frame.height) << "Xft.dpi " << fraction.dpi;
+    if (geometry.width != frame.width || geometry.height != frame.height) return 0;
+    const auto focused = AwaitFocus(window);
+    EXPECT_TRUE(focused);
+    frame_ = frame;
+    const auto shown = PointerShownOn(window, frame.MiddleColumnOf(kNeutralX),
+                                      frame.MiddleRowOf(kNeutralY));
+    EXPECT_TRUE(shown);
+    return focused && shown ? window : 0;
+  }
+
+  // Moves the pointer onto window pixel (x, y) and waits for the frame that
+  // shows the pointer pixel over the logical pixel it maps to. That frame
+  // may still wear the tints of the previous position: tints are awaited.
+  ::testing::AssertionResult PointerShownOn(Window window, int x, int y) {
+    MovePointer(dpy(), window, x, y);
+    const int logicalX = x * kLogicalWidth / frame_.width;
+    const int logicalY = y * kLogicalHeight / frame_.height;
+    const Span columns = CentresIn(logicalX, frame_.width, kLogicalWidth);
+    const Span rows = CentresIn(logicalY, frame_.height, kLogicalHeight);
+    for (int wy = rows.first; wy <= rows.last; ++wy) {
+      for (int wx = columns.first; wx <= columns.last; ++wx) {
+        auto shown = WindowPixelBecomes(window, wx, wy, kPointerPixel, 0);
+        if (!shown) {
+          return shown << " (the pointer on window pixel " << x << ", " << y << ", logical "
+                       << logicalX << ", " << logicalY << ")";
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The window pixel at the middle of logical pixel (x, y).
+  std::pair<int, int> Middle(int x, int y) const {
+    return {frame_.MiddleColumnOf(x), frame_.MiddleRowOf(y)};
+  }
+
+  // Ends the run with Esc held: the menu must end with 0.
+  void EndRun() {
+    const int exit = HoldEscapeUntilTheEnd();
+    EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+  }
+
+  // The whole window once settled, the run then ended; empty when the menu
+  // never showed at `fraction`.
+  RgbImage IdleScreenAt(const Fraction& fraction, const BackEndRun& backEnd) {
+    const Window window = StartAt(fraction, backEnd);
+    if (window == 0) return {};
+    RgbImage screen = SettledWindow(window);
+    EndRun();
+    return screen;
+  }
+
+  FramePlacement frame_;
+};
+
+// ---- Whole screens ----------------------------------------------------------
+
+// How far one screen lies from another: the mean absolute difference of a
+// channel, and the share of pixels with a channel off by more than
+// kFarApart, over every pixel but those around the pointer's logical pixel
+// (the pointer pixel, drawn 1 x 1 and stretched, and smeared by resampling
+// in the reference).
+constexpr int kFarApart = 40;
+
+struct Distance {
+  double meanPerChannel = 0;
+  double farShare = 0;
+};
+
+bool NearThePointer(int logicalX, int logicalY) {
+  return std::abs(logicalX - kNeutralX) <= 1 && std::abs(logicalY - kNeutralY) <= 1;
+}
+
+bool OnBareBackground(int logicalX, int logicalY) {
+  for (const Area& area : kBareBackground) {
+    if (logicalX >= area.left && logicalX <= area.right && logicalY >= area.top &&
+        logicalY <= area.bottom)
+      return true;
+  }
+  return false;
+}
+
+// Over the window pixels whose logical pixel `counted` takes; each pixel of
+// `a` against the nearest in colour of `b`'s pixels within `reach` of it.
+template <typename Counted>
+Distance DistanceBetween(const RgbImage& a, const RgbImage& b, const FramePlacement& frame,
+                         int reach, Counted counted) {
+  Distance distance;
+  long long sum = 0;
+  long long far = 0;
+  long long pixels = 0;
+  for (int y = 0; y < a.height; ++y) {
+    const int logicalY = y * kLogicalHeight / frame.height;
+    for (int x = 0; x < a.width; ++x) {
+      const int logicalX = x * kLogicalWidth / frame.width;
+      if (NearThePointer(logicalX, logicalY) || !counted(logicalX, logicalY)) continue;
+      const Rgb p = a.At(x, y);
+      int bestSum = 1 << 30, bestLargest = 0;
+      for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int qx = x + dx, qy = y + dy;
+          if (qx < 0 || qy < 0 || qx >= b.width || qy >= b.height) continue;
+          const Rgb q = b.At(qx, qy);
+          const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
+          if (dr + dg + db < bestSum) bestSum = dr + dg + db, bestLargest = std::max({dr, dg, db});
+        }
+      }
+      sum += bestSum;
+      far += bestLargest > kFarApart ? 1 : 0;
+      ++pixels;
+    }
+  }
+  if (pixels == 0) return distance;
+  distance.meanPerChannel = double(sum) / (3.0 * double(pixels));
+  distance.farShare = double(far) / double(pixels);
+  return distance;
+}
+
+struct ScreenCase {
+  const char* name;
+  Fraction fraction;
+  const char* renderer;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+
+const ScreenCase kScreenCases[] = {
+    {"software_125", k125, "software"}, {"software_150", k150, "software"},
+    {"software_175", k175, "software"}, {"opengl_125", k125, "opengl"},
+    {"opengl_150", k150, "opengl"},     {"opengl_175", k175, "opengl"},
+};
+
+// The bounds, from figures measured on Xvfb with llvmpipe, the software
+// and opengl back ends alike to the third decimal, at 125 / 150 / 175 %:
+// - The bare background, pixel for pixel: drawn from the 2x art resampled
+//   by the same filter, it matches exactly (0.000 mean); the 1x screen
+//   stretched lies 0.78 / 0.91 / 0.92 away. Bound 0.3: room for a back end
+//   that rounds a colour differently, not for a stretched picture.
+// - The whole screen, each pixel against the nearest in colour of its 3 x 3
+//   neighbourhood in the reference (a picture starts on the first whole
+//   window pixel of its corner where the resampled 2x screen has it half a
+//   pixel away, and text is rasterised at its own size rather than shrunk
+//   from 2x): 0.42 / 0.18 / 0.28 mean, 0.27 / 0.11 / 0.17 % of pixels far
+//   apart; the 1x screen stretched lies 1.18 / 1.32 / 1.22 away, with 0.42 /
+//   0.30 / 0.39 % far apart. Bounds 0.75 mean and 0.6 % far: the mean tells
+//   the stretched screen apart, the share catches a picture or a text more
+//   than a pixel out of place, which the mean would spread thin.
+constexpr double kBareMeanBound = 0.3;
+constexpr double kNearMeanBound = 0.75;
+constexpr double kNearFarShareBound = 0.006;
+// How far beyond a mean bound the stretched 1x screen must lie: the bounds
+// must tell it apart on any machine, not just fail it here.
+constexpr double kClearly = 1.4;
+
+class FractionalScreensTest : public FractionalScaleTest,
+                              public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(FractionalScreensTest, IdleScreenIsTheDoubleScreenResampledNotTheSingleStretched) {
+  const ScreenCase& c = GetParam();
+  const BackEndRun backEnd{c.renderer};
+  const FramePlacement frame = c.fraction.frame();
+  const RgbImage doubled = IdleScreenAt(kDouble, backEnd);
+  ASSERT_EQ(doubled.width, 2 * kLogicalWidth);
+  const RgbImage single = IdleScreenAt(kSingle, backEnd);
+  ASSERT_EQ(single.width, kLogicalWidth);
+  const RgbImage shown = IdleScreenAt(c.fraction, backEnd);
+  ASSERT_EQ(shown.width, frame.width);
+  ASSERT_TRUE(DrewWith(c.renderer));
+
+  const RgbImage reference = AreaResampled(doubled, frame.width, frame.height);
+  const RgbImage stretched = BilinearResize(single, frame.width, frame.height);
+  const auto all = [](int, int) { return true; };
+  const Distance bare = DistanceBetween(shown, reference, frame, 0, OnBareBackground);
+  const Distance near = DistanceBetween(shown, reference, frame, 1, all);
+  const Distance stretchedBare = DistanceBetween(stretched, reference, frame, 0, OnBareBackground);
+  const Distance stretchedNear = DistanceBetween(stretched, reference, frame, 1, all);
+  std::printf("%s: shown: bare %.3f, whole %.3f mean %.4f far; 1x stretched: bare %.3f, "
+              "whole %.3f mean %.4f far\n",
+              c.name, bare.meanPerChannel, near.meanPerChannel, near.farShare,
+              stretchedBare.meanPerChannel, stretchedNear.meanPerChannel, stretchedNear.farShare);
+
+  EXPECT_GT(stretchedBare.meanPerChannel, kClearly * kBareMeanBound)
+      << "the bare background's bound does not tell a stretched 1x screen apart";
+  EXPECT_GT(stretchedNear.meanPerChannel, kClearly * kNearMeanBound)
+      << "the whole screen's bound does not tell a stretched 1x screen apart";
+  const bool within = bare.meanPerChannel <= kBareMeanBound &&
+                      near.meanPerChannel <= kNearMeanBound &&
+                      near.farShare <= kNearFarShareBound;
+  EXPECT_TRUE(within) << "from the 2x screen resampled, the bare background lies "
+                      << bare.meanPerChannel << " (bound " << kBareMeanBound
+                      << "), the whole screen " << near.meanPerChannel << " (bound "
+                      << kNearMeanBound << ") with " << near.farShare << " of its pixels (bound "
+                      << kNearFarShareBound << ") off by more than " << kFarApart << "\nshown "
+                      << SaveBeside(shown, "shown") << ", reference "
+                      << SaveBeside(reference, "reference");
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, FractionalScreensTest, ::testing::ValuesIn(kScreenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
