@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,23 +29,30 @@ struct Fraction {
   FramePlacement frame() const { return FramePlacement::AtQuarters(quarters); }
 };
 
+void PrintTo(const Fraction& fraction, std::ostream* out) { *out << fraction.quarters * 25 << " %"; }
+
 constexpr Fraction k125{"120", 5};
 constexpr Fraction k150{"144", 6};
 constexpr Fraction k175{"168", 7};
 constexpr Fraction kDouble{"192", 8};
 constexpr Fraction kSingle{"96", 4};
 
-// The window pixels (one axis) whose centres lie in logical pixel
-// `logical`'s area, [logical x s, (logical + 1) x s): the pointer pixel,
-// stretched over that area, covers them on every back end (the software path
-// covers every pixel the area touches, a GPU those whose centres it holds).
+constexpr Ms kTintTimeout{2000};
+
+// The window pixels (one axis) whose centres lie inside logical pixel
+// `logical`'s area, (logical x s, (logical + 1) x s): the pointer pixel,
+// stretched over that area, covers them on every back end. (The software
+// path covers every pixel the area touches; a GPU those whose centres it
+// holds, and of a centre on an edge, the one its fill rule keeps, which
+// differs between X's rows and OpenGL's upside-down ones.) Never empty: the
+// area is more than a pixel wide.
 struct Span {
   int first;
   int last;  // inclusive
 };
-Span CentresIn(int logical, int windowSize, int logicalSize) {
+Span CentresInside(int logical, int windowSize, int logicalSize) {
   const auto ceilDiv = [](int a, int b) { return (a + b - 1) / b; };
-  return {ceilDiv(2 * logical * windowSize - logicalSize, 2 * logicalSize),
+  return {(2 * logical * windowSize - logicalSize) / (2 * logicalSize) + 1,
           ceilDiv(2 * (logical + 1) * windowSize - logicalSize, 2 * logicalSize) - 1};
 }
 
@@ -125,8 +134,8 @@ class FractionalScaleTest : public ProbeMenuTest {
     MovePointer(dpy(), window, x, y);
     const int logicalX = x * kLogicalWidth / frame_.width;
     const int logicalY = y * kLogicalHeight / frame_.height;
-    const Span columns = CentresIn(logicalX, frame_.width, kLogicalWidth);
-    const Span rows = CentresIn(logicalY, frame_.height, kLogicalHeight);
+    const Span columns = CentresInside(logicalX, frame_.width, kLogicalWidth);
+    const Span rows = CentresInside(logicalY, frame_.height, kLogicalHeight);
     for (int wy = rows.first; wy <= rows.last; ++wy) {
       for (int wx = columns.first; wx <= columns.last; ++wx) {
         auto shown = WindowPixelBecomes(window, wx, wy, kPointerPixel, 0);
@@ -307,6 +316,243 @@ TEST_P(FractionalScreensTest, IdleScreenIsTheDoubleScreenResampledNotTheSingleSt
 
 INSTANTIATE_TEST_SUITE_P(Linux, FractionalScreensTest, ::testing::ValuesIn(kScreenCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Hover --------------------------------------------------------------
+
+// A window pixel the pointer rests on, and the one list button that must be
+// darkened there (-1: none).
+struct PointerSpot {
+  std::string where;
+  int x;
+  int y;
+  int hovered;
+};
+
+// For each list button, from its 1x test area (x 490..689, rows y - 20 ..
+// y + 27): its centre, and on each edge through the centre the last window
+// column or row that maps inside the area and the first one beyond it.
+// Beyond the top and bottom edges lie the two rows between two buttons'
+// areas.
+std::vector<PointerSpot> ListEdges(const FramePlacement& frame) {
+  std::vector<PointerSpot> spots;
+  for (int i = 0; i < 10; ++i) {
+    const std::string button = "button " + std::to_string(i) + ": ";
+    const int x = frame.MiddleColumnOf(kListX), y = frame.MiddleRowOf(ListY(i));
+    const int left = frame.FirstColumnOf(kListLeft);
+    const int right = frame.FirstColumnOf(kListRight + 1) - 1;
+    const int top = frame.FirstRowOf(ListY(i) - kListAbove);
+    const int bottom = frame.FirstRowOf(ListY(i) + kListBelow + 1) - 1;
+    spots.push_back({button + "centre", x, y, i});
+    spots.push_back({button + "leftmost column", left, y, i});
+    spots.push_back({button + "one column further left", left - 1, y, -1});
+    spots.push_back({button + "rightmost column", right, y, i});
+    spots.push_back({button + "one column further right", right + 1, y, -1});
+    spots.push_back({button + "top row", x, top, i});
+    spots.push_back({button + "one row higher", x, top - 1, -1});
+    spots.push_back({button + "bottom row", x, bottom, i});
+    spots.push_back({button + "one row lower", x, bottom + 1, -1});
+  }
+  return spots;
+}
+
+struct HoverCase {
+  const char* name;
+  Fraction fraction;
+  const char* renderer;  // null: the program's own choice
+  // Worked out by hand from floor(p / s) for the first button: its edges
+  // through its centre (window column at its middle, row at its middle).
+  std::vector<PointerSpot> byHand;
+};
+
+void PrintTo(const HoverCase& c, std::ostream* out) { *out << c.name; }
+
+// At 125 % the area's left edge, 490 x 1.25 = 612.5, falls inside window
+// column 612 (612 / 1.25 = 489.6); its right edge 690 x 1.25 = 862.5 inside
+// 862; its rows 48 and 96 on the whole rows 60 and 120. At 150 %: 735, 1035,
+// 72, 144, all whole. At 175 %: 857.5, 1207.5, 84, 168.
+const HoverCase kHoverCases[] = {
+    {"software_125", k125, "software",
+     {{"612", 612, 85, -1}, {"613", 613, 85, 0}, {"862", 862, 85, 0}, {"863", 863, 85, -1},
+      {"row 59", 738, 59, -1}, {"row 60", 738, 60, 0}, {"row 119", 738, 119, 0},
+      {"row 120", 738, 120, -1}}},
+    {"software_150", k150, "software",
+     {{"734", 734, 102, -1}, {"735", 735, 102, 0}, {"1034", 1034, 102, 0},
+      {"1035", 1035, 102, -1}, {"row 71", 885, 71, -1}, {"row 72", 885, 72, 0},
+      {"row 143", 885, 143, 0}, {"row 144", 885, 144, -1}}},
+    {"software_175", k175, "software",
+     {{"857", 857, 119, -1}, {"858", 858, 119, 0}, {"1207", 1207, 119, 0},
+      {"1208", 1208, 119, -1}, {"row 83", 1033, 83, -1}, {"row 84", 1033, 84, 0},
+      {"row 167", 1033, 167, 0}, {"row 168", 1033, 168, -1}}},
+    {"opengl_125", k125, "opengl",
+     {{"612", 612, 85, -1}, {"613", 613, 85, 0}, {"862", 862, 85, 0}, {"863", 863, 85, -1},
+      {"row 59", 738, 59, -1}, {"row 60", 738, 60, 0}, {"row 119", 738, 119, 0},
+      {"row 120", 738, 120, -1}}},
+};
+
+class FractionalHoverTest : public FractionalScaleTest,
+                            public ::testing::WithParamInterface<HoverCase> {};
+
+TEST_P(FractionalHoverTest, ListButtonsDarkenForTheLogicalPixelEachWindowPixelMapsTo) {
+  const HoverCase& c = GetParam();
+  const Window window = StartAt(c.fraction, BackEndRun{c.renderer});
+  ASSERT_NE(window, 0u);
+  const auto bodyOf = [&](int index) { return Middle(kListX + kListBodyDx, ListY(index) + kListBodyDy); };
+  std::vector<Rgb> untinted;
+  for (int i = 0; i < 10; ++i) untinted.push_back(WindowPixel(window, bodyOf(i).first, bodyOf(i).second));
+  ASSERT_FALSE(Near(Darkened(untinted[0]), untinted[0], kTolerance)) << "too dark to show the tint";
+
+  std::vector<PointerSpot> spots = ListEdges(frame_);
+  spots.insert(spots.end(), c.byHand.begin(), c.byHand.end());
+  for (const PointerSpot& spot : spots) {
+    SCOPED_TRACE(spot.where + " (" + std::to_string(spot.x) + ", " + std::to_string(spot.y) + ")");
+    ASSERT_TRUE(PointerShownOn(window, spot.x, spot.y));
+    for (int i = 0; i < 10; ++i) {
+      const Rgb expected = i == spot.hovered ? Darkened(untinted[i]) : untinted[i];
+      EXPECT_TRUE(WindowPixelBecomes(window, bodyOf(i).first, bodyOf(i).second, expected,
+                                     kTolerance, kTintTimeout))
+          << "button " << i << (i == spot.hovered ? " darkened" : " untinted");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, FractionalHoverTest, ::testing::ValuesIn(kHoverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Clicks ---------------------------------------------------------------
+
+// Where on a list button's test area a click lands: the last window column
+// or row that maps inside it on one edge, through the area's centre (its
+// corners are rounded off).
+enum class Edge { kLeft, kRight, kTop, kBottom };
+
+struct ClickCase {
+  const char* name;
+  Fraction fraction;
+  int game;  // the list button clicked
+  Edge edge;
+  bool launch;  // then the launch button, and the game must start
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
+
+const ClickCase kClickCases[] = {
+    {"game3_bottom_row_at_125", k125, 3, Edge::kBottom, false},
+    {"game7_rightmost_column_at_150_launched", k150, 7, Edge::kRight, true},
+    {"game9_top_row_at_175", k175, 9, Edge::kTop, false},
+    {"game0_leftmost_column_at_175", k175, 0, Edge::kLeft, false},
+};
+
+class FractionalClickTest : public FractionalScaleTest,
+                            public ::testing::WithParamInterface<ClickCase> {
+ protected:
+  // What the panel shows at its probe point while it holds menu/<relative>:
+  // the 2x art resampled by area to the scale, drawn from the first window
+  // pixel of the picture's corner (centred on the panel at 1x).
+  std::optional<Rgb> PanelProbeAtScale(const fs::path& relative) const {
+    const auto single = LoadPngFile(stage().dir() / "menu" / relative);
+    const auto art = LoadPngFile(stage().dir() / "menu/2x" / relative);
+    EXPECT_TRUE(single && art) << relative << " or its 2x art does not decode";
+    if (!single || !art) return std::nullopt;
+    const int quarters = GetParam().fraction.quarters;
+    const RgbImage resampled = AreaResampled(*art, (single->width * quarters + 2) / 4,
+                                             (single->height * quarters + 2) / 4);
+    const int left = frame_.FirstColumnOf(kPanelX - single->width / 2);
+    const int top = frame_.FirstRowOf(kPanelY - single->height / 2);
+    const auto [x, y] = Middle(kProbeX, kProbeY);
+    return resampled.At(x - left, y - top);
+  }
+
+  ::testing::AssertionResult PanelShows(Window window, const fs::path& relative) {
+    const auto expected = PanelProbeAtScale(relative);
+    if (!expected) return ::testing::AssertionFailure() << relative << " does not decode";
+    const auto [x, y] = Middle(kProbeX, kProbeY);
+    return WindowPixelBecomes(window, x, y, *expected, kTolerance);
+  }
+};
+
+TEST_P(FractionalClickTest, ClickOnTheEdgeOfAButtonsAreaSelectsItsGame) {
+  const ClickCase& c = GetParam();
+  const Window window = StartAt(c.fraction);
+  ASSERT_NE(window, 0u);
+  const fs::path preview = fs::path("previews") / (std::string(kGames[c.game].dir) + ".png");
+  const auto idle = PanelProbeAtScale("previews/blurb.png");
+  const auto selected = PanelProbeAtScale(preview);
+  ASSERT_TRUE(idle && selected);
+  ASSERT_FALSE(Near(*idle, *selected, kTolerance)) << preview << " and the idle picture are too alike";
+  ASSERT_TRUE(PanelShows(window, "previews/blurb.png")) << "the menu starts with the idle panel";
+
+  int x = frame_.MiddleColumnOf(kListX), y = frame_.MiddleRowOf(ListY(c.game));
+  switch (c.edge) {
+    case Edge::kLeft: x = frame_.FirstColumnOf(kListLeft); break;
+    case Edge::kRight: x = frame_.FirstColumnOf(kListRight + 1) - 1; break;
+    case Edge::kTop: y = frame_.FirstRowOf(ListY(c.game) - kListAbove); break;
+    case Edge::kBottom: y = frame_.FirstRowOf(ListY(c.game) + kListBelow + 1) - 1; break;
+  }
+  ASSERT_TRUE(PointerShownOn(window, x, y));
+  Click(dpy(), Button1);
+  ASSERT_TRUE(PanelShows(window, preview)) << "the click at (" << x << ", " << y
+                                           << ") must select game " << c.game;
+  if (!c.launch) {
+    EndRun();
+    return;
+  }
+
+  const auto [launchX, launchY] = Middle(kLaunchX, kLaunchClickY);
+  ASSERT_TRUE(PointerShownOn(window, launchX, launchY));
+  Click(dpy(), Button1);
+  const auto [boxX, boxY] = Middle(kBoxInsideX, kBoxInsideY);
+  EXPECT_TRUE(WindowPixelBecomes(window, boxX, boxY, kBoxInside, kTolerance))
+      << "the waiting box must show\n" << ProgramOutput();
+  const auto record = WaitForProbeRecord(probeRecord(), Ms(10000));
+  ASSERT_TRUE(record.has_value()) << "the game never started\n" << ProgramOutput();
+  const std::string folder = fs::canonical(stage().dir() / "games" / kGames[c.game].dir).string();
+  EXPECT_EQ(record->cwd, folder);
+  EXPECT_EQ(record->argv, std::vector<std::string>{folder + "/" + kGames[c.game].exe});
+  const int exit = program().WaitForExit(Ms(5000));
+  EXPECT_EQ(exit, 0) << DescribeExit(exit) << "\n" << ProgramOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, FractionalClickTest, ::testing::ValuesIn(kClickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Text -----------------------------------------------------------------
+
+class FractionalTextTest : public FractionalScaleTest,
+                           public ::testing::WithParamInterface<Fraction> {};
+
+// Each text is FreeType's own rasterisation at the scaled size (27 px for
+// the list's 18 px at 150 %, 17.5 px for the caption's 14 px at 125 %), each
+// glyph on its 1x pen position times the scale rounded to a whole pixel: its
+// fully covered pixels white, its uncovered ones not. A 1x text stretched
+// has no full white along its thin strokes and spills over every curve.
+TEST_P(FractionalTextTest, TextIsRasterisedAtTheScaledSizeOnScaledPenPositions) {
+  const Fraction& fraction = GetParam();
+  const Window window = StartAt(fraction);
+  ASSERT_NE(window, 0u);
+  const std::string fontFile = (stage().dir() / "menu/trebucbd.ttf").string();
+  const Geometry origin = ClientGeometry(dpy(), window);
+  for (const TextCase& text : kTexts) {
+    SCOPED_TRACE(std::string(text.what) + " \"" + text.text + "\"");
+    const platform::Font single = platform::LoadFont(fontFile, text.pixelSize);
+    ASSERT_TRUE(single) << fontFile << " does not load";
+    // In 64ths of a pixel, as the window asks for it.
+    const platform::FontData* scaled = platform::ScaledFont(*single, text.pixelSize * fraction.quarters * 16);
+    ASSERT_NE(scaled, nullptr);
+    const std::vector<PlacedGlyph> glyphs = PlaceScaled(*single, *scaled, fraction.scale(), text);
+    ASSERT_FALSE(glyphs.empty());
+    const TextOnScreen seen = ReadText(dpy(), origin, *scaled, glyphs);
+    EXPECT_GT(seen.judged, 150) << "too few pixels judged to tell sharp text from stretched";
+    if (seen.wrong == 0) continue;
+    ADD_FAILURE() << seen.wrong << " of " << seen.judged << " judged pixels contradict the "
+                  << text.pixelSize * fraction.scale() << " px rasterisation"
+                  << GlyphReport(seen, *scaled) << "\nthe text's surroundings saved to "
+                  << SaveBeside(seen.screen, std::string("text-") + text.what);
+  }
+  EndRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, FractionalTextTest, ::testing::Values(k125, k150, k175),
+                         [](const auto& info) { return "at_" + std::to_string(info.param.quarters * 25); });
 
 }  // namespace
 }  // namespace e2e

@@ -28,6 +28,8 @@ constexpr int kListTop = 68;
 constexpr int kListSpacing = 50;
 constexpr int kListLeft = 490;
 constexpr int kListRight = 689;
+constexpr int kListAbove = 20;
+constexpr int kListBelow = 27;
 constexpr int kListBodyDx = -70;
 constexpr int kListBodyDy = -16;
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,18 +68,40 @@ inline std::vector<PlacedGlyph> PlaceScaled(const platform::FontData& single,
 
 inline bool Whitish(Rgb pixel) { return pixel.r >= 200 && pixel.g >= 200 && pixel.b >= 200; }
 
+inline std::uint8_t CoverageOf(const platform::FontData& font, const PlacedGlyph& at, int column,
+                               int row) {
+  return font.atlas[std::size_t(at.glyph->atlasY + row) * font.atlasWidth + at.glyph->atlasX + column];
+}
+
+// Whether another glyph of the text covers screen pixel (x, y) at all:
+// neighbouring glyphs' boxes overlap ("Tw": the T's bar hangs over the w's
+// box), and such a pixel says nothing of the glyph whose box it is empty in.
+inline bool CoveredByAnother(const platform::FontData& font, const std::vector<PlacedGlyph>& text,
+                             const PlacedGlyph& glyph, int x, int y) {
+  for (const PlacedGlyph& other : text) {
+    if (&other == &glyph) continue;
+    const int column = x - other.x, row = y - other.y;
+    if (column >= 0 && row >= 0 && column < other.glyph->width && row < other.glyph->height &&
+        CoverageOf(font, other, column, row) != 0)
+      return true;
+  }
+  return false;
+}
+
 // Pixels of a glyph's box where the screen contradicts its coverage: full
-// coverage not white, or no coverage yet whitish. Partial coverage blends and
-// is not judged.
+// coverage not white, or no coverage (from any glyph of `text`) yet
+// whitish. Partial coverage blends and is not judged.
 inline int Contradictions(const RgbImage& screen, const platform::FontData& font,
-                          const PlacedGlyph& at, int dx, int dy, int* judged = nullptr) {
+                          const std::vector<PlacedGlyph>& text, const PlacedGlyph& at, int dx,
+                          int dy, int* judged = nullptr) {
   int wrong = 0;
   for (int row = 0; row < at.glyph->height; ++row) {
     for (int column = 0; column < at.glyph->width; ++column) {
-      const std::uint8_t coverage =
-          font.atlas[std::size_t(at.glyph->atlasY + row) * font.atlasWidth + at.glyph->atlasX + column];
+      const std::uint8_t coverage = CoverageOf(font, at, column, row);
       if (coverage != 0 && coverage != 255) continue;
-      const Rgb pixel = screen.At(at.x + column + dx, at.y + row + dy);
+      const int x = at.x + column + dx, y = at.y + row + dy;
+      if (coverage == 0 && CoveredByAnother(font, text, at, x, y)) continue;
+      const Rgb pixel = screen.At(x, y);
       if (judged) ++*judged;
       if (coverage == 255 ? !Near(pixel, {255, 255, 255}, kTolerance) : Whitish(pixel)) ++wrong;
     }
@@ -88,11 +111,11 @@ inline int Contradictions(const RgbImage& screen, const platform::FontData& font
 
 // For a glyph that does not match: the shift that would match it best.
 inline std::string BestShift(const RgbImage& screen, const platform::FontData& font,
-                             const PlacedGlyph& at) {
+                             const std::vector<PlacedGlyph>& text, const PlacedGlyph& at) {
   int best = INT_MAX, bestDx = 0, bestDy = 0;
   for (int dy = -3; dy <= 3; ++dy) {
     for (int dx = -3; dx <= 3; ++dx) {
-      const int wrong = Contradictions(screen, font, at, dx, dy);
+      const int wrong = Contradictions(screen, font, text, at, dx, dy);
       if (wrong < best) best = wrong, bestDx = dx, bestDy = dy;
     }
   }
@@ -134,7 +157,7 @@ inline TextOnScreen ReadText(Display* display, const Geometry& origin,
         seen.screen = ReadScreen(display, origin.x + left, origin.y + top, right - left, bottom - top);
         seen.wrong = seen.judged = 0;
         for (const PlacedGlyph& glyph : seen.glyphs)
-          seen.wrong += Contradictions(seen.screen, scaled, glyph, 0, 0, &seen.judged);
+          seen.wrong += Contradictions(seen.screen, scaled, seen.glyphs, glyph, 0, 0, &seen.judged);
         return seen.wrong == 0;
       },
       Ms(3000), Ms(50));
@@ -146,11 +169,11 @@ inline TextOnScreen ReadText(Display* display, const Geometry& origin,
 inline std::string GlyphReport(const TextOnScreen& seen, const platform::FontData& scaled) {
   std::ostringstream report;
   for (const PlacedGlyph& glyph : seen.glyphs) {
-    const int bad = Contradictions(seen.screen, scaled, glyph, 0, 0);
+    const int bad = Contradictions(seen.screen, scaled, seen.glyphs, glyph, 0, 0);
     if (bad == 0) continue;
     report << "\n  glyph U+" << std::hex << unsigned(glyph.code) << std::dec << " at window ("
            << glyph.x + seen.left << ", " << glyph.y + seen.top << "): " << bad << " wrong, "
-           << BestShift(seen.screen, scaled, glyph);
+           << BestShift(seen.screen, scaled, seen.glyphs, glyph);
   }
   return report.str();
 }
