@@ -3,13 +3,11 @@
 // 2x art, the panel, a hovered button, the pointer block, sharp text) and
 // clicks at twice the positions selecting and launching as at 1x.
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <tuple>
 #include <cmath>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 

@@ -41,11 +41,11 @@ constexpr Ms kTintTimeout{2000};
 
 // The window pixels (one axis) whose centres lie inside logical pixel
 // `logical`'s area, (logical x s, (logical + 1) x s): the pointer pixel,
-// stretched over that area, covers them on every back end. (The software
-// path covers every pixel the area touches; a GPU those whose centres it
-// holds, and of a centre on an edge, the one its fill rule keeps, which
-// differs between X's rows and OpenGL's upside-down ones.) Never empty: the
-// area is more than a pixel wide.
+// stretched over that area, covers them on every back end (both cover the
+// pixels whose centres the area holds, the software path as a GPU does; of
+// a centre on an edge, each keeps the one its fill rule keeps, which differs
+// between X's rows and OpenGL's upside-down ones). Never empty: the area is
+// at least a pixel wide.
 struct Span {
   int first;
   int last;  // inclusive
@@ -250,7 +250,7 @@ const ScreenCase kScreenCases[] = {
 };
 
 // The bounds, from figures measured on Xvfb with llvmpipe, the software
-// and opengl back ends alike to the third decimal, at 125 / 150 / 175 %:
+// and opengl back ends alike within 0.002, at 125 / 150 / 175 %:
 // - The bare background, pixel for pixel: drawn from the 2x art resampled
 //   by the same filter, it matches exactly (0.000 mean); the 1x screen
 //   stretched lies 0.78 / 0.91 / 0.92 away. Bound 0.3: room for a back end
