@@ -415,6 +415,42 @@ TEST_P(FractionalHoverTest, ListButtonsDarkenForTheLogicalPixelEachWindowPixelMa
   }
 }
 
+// The pointer pixel shows under the pointer's hot spot, as at 1x and 2x:
+// the window pixel the pointer rests on is one of those its logical pixel
+// covers. A 1 x 1 picture stretched over [x s, (x + 1) s) would cover the
+// pixels whose centres lie there instead, and miss the hot spot wherever
+// that is the last window pixel mapping to x and the area ends at or before
+// its centre: at 125 % window column 612 (logical 489, whose area
+// 611.25 .. 612.5 holds only 611's centre), at 150 % one column in three,
+// at 175 % two in seven. The runs of columns and rows on the background
+// meet every such phase.
+TEST_P(FractionalHoverTest, PointerPixelShowsUnderTheHotSpot) {
+  const HoverCase& c = GetParam();
+  const Window window = StartAt(c.fraction, BackEndRun{c.renderer});
+  ASSERT_NE(window, 0u);
+  std::vector<PointerSpot> spots = ListEdges(frame_);
+  spots.insert(spots.end(), c.byHand.begin(), c.byHand.end());
+  // Every phase of the window's pixels against the logical ones: a run of
+  // columns and one of rows on the background.
+  const int x0 = frame_.FirstColumnOf(kNeutralX), y0 = frame_.FirstRowOf(kNeutralY);
+  for (int d = 0; d < 8; ++d) {
+    spots.push_back({"background column +" + std::to_string(d), x0 + d, y0, -1});
+    spots.push_back({"background row +" + std::to_string(d), x0, y0 + d, -1});
+  }
+  int missed = 0;
+  std::string misses;
+  for (const PointerSpot& spot : spots) {
+    ASSERT_TRUE(PointerShownOn(window, spot.x, spot.y)) << spot.where;
+    if (WindowPixel(window, spot.x, spot.y) == kPointerPixel) continue;
+    if (++missed <= 8) {
+      misses += "\n  " + spot.where + ": window pixel (" + std::to_string(spot.x) + ", " +
+                std::to_string(spot.y) + ")";
+    }
+  }
+  EXPECT_EQ(missed, 0) << "of " << spots.size() << " pointer positions, the pointer pixel is not "
+                       << "under the hot spot at" << misses;
+}
+
 INSTANTIATE_TEST_SUITE_P(Linux, FractionalHoverTest, ::testing::ValuesIn(kHoverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
