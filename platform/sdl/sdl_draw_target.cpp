@@ -54,11 +54,10 @@ SDL_FRect CoveredRect(const SDL_FRect& rect) {
 // for pixel, from the first pixel its corner (moved as ShapeToFrame moves
 // it) covers: the first window pixel that the pointer maps into the
 // drawing-area pixel of the corner, so the picture starts where it starts
-// to answer the pointer. The tolerance only absorbs float error; corners on
-// area pixels land on quarter pixels.
+// to answer the pointer.
 TexturePlacement OnAreaPixels(const SDL_FPoint& topLeft, const Image& atScale) {
-  constexpr float kTolerance = 1.0f / 1024;
-  return {std::ceil(topLeft.x - 0.5f - kTolerance), std::ceil(topLeft.y - 0.5f - kTolerance),
+  const PixelRect first = CoveredPixels({topLeft.x, topLeft.y, 1, 1});
+  return {static_cast<float>(first.x0), static_cast<float>(first.y0),
           static_cast<float>(atScale.width), static_cast<float>(atScale.height)};
 }
 
@@ -190,14 +189,19 @@ int SdlDrawTarget::FractionalQuarters() const {
 
 // At a fractional scale the pointer's window pixel p stands for the area
 // pixel floor(p / s), while a GPU fills the pixels whose centres a shape
-// covers. Moved by half a pixel, a shape over area pixels [a, b) covers the
-// centres in [a s + 0.5, b s + 0.5): the pixels p in [a s, b s), exactly
-// those the pointer maps into [a, b), so what is drawn is what answers.
-// At whole scales both rules give the same pixels, and nothing is moved
-// (a sampled picture would shift by half a texel).
+// covers. Moved by d, a shape over area pixels [a, b) covers the pixels p
+// with p + 0.5 in [a s + d, b s + d); where a s and b s lie on quarter
+// pixels, as whole area pixels do at quarter scales, any d in (0.25, 0.5)
+// makes those the p in [a s, b s): exactly the pixels the pointer maps into
+// [a, b), so what is drawn is what answers. Not 0.5 itself: that puts the
+// centres of whole pixels right on such edges, where the software path and
+// OpenGL (whose rows run upwards) keep different pixels; 3/8 keeps every
+// centre an eighth of a pixel off them. At whole scales nothing is moved
+// (a sampled picture would shift too).
 SDL_FPoint SdlDrawTarget::ShapeToFrame(float x, float y) const {
+  constexpr float kShift = 0.375f;
   const SDL_FPoint point = ToFrame(x, y);
-  const float shift = FractionalQuarters() ? 0.5f : 0.0f;
+  const float shift = FractionalQuarters() ? kShift : 0.0f;
   return {point.x + shift, point.y + shift};
 }
 

@@ -39,21 +39,17 @@ constexpr Fraction kSingle{"96", 4};
 
 constexpr Ms kTintTimeout{2000};
 
-// The window pixels (one axis) whose centres lie inside logical pixel
-// `logical`'s area, (logical x s, (logical + 1) x s): the pointer pixel,
-// stretched over that area, covers them on every back end (both cover the
-// pixels whose centres the area holds, the software path as a GPU does; of
-// a centre on an edge, each keeps the one its fill rule keeps, which differs
-// between X's rows and OpenGL's upside-down ones). Never empty: the area is
-// at least a pixel wide.
+// The window pixels (one axis) that the pointer maps to logical pixel
+// `logical`: ceil(logical x s) up to ceil((logical + 1) x s), never empty.
+// The menu draws the logical pixel on exactly these, on every back end.
 struct Span {
   int first;
   int last;  // inclusive
 };
-Span CentresInside(int logical, int windowSize, int logicalSize) {
+Span MappedTo(int logical, int windowSize, int logicalSize) {
   const auto ceilDiv = [](int a, int b) { return (a + b - 1) / b; };
-  return {(2 * logical * windowSize - logicalSize) / (2 * logicalSize) + 1,
-          ceilDiv(2 * (logical + 1) * windowSize - logicalSize, 2 * logicalSize) - 1};
+  return {ceilDiv(logical * windowSize, logicalSize),
+          ceilDiv((logical + 1) * windowSize, logicalSize) - 1};
 }
 
 // An RGB capture as the resampler takes it: opaque.
@@ -134,8 +130,8 @@ class FractionalScaleTest : public ProbeMenuTest {
     MovePointer(dpy(), window, x, y);
     const int logicalX = x * kLogicalWidth / frame_.width;
     const int logicalY = y * kLogicalHeight / frame_.height;
-    const Span columns = CentresInside(logicalX, frame_.width, kLogicalWidth);
-    const Span rows = CentresInside(logicalY, frame_.height, kLogicalHeight);
+    const Span columns = MappedTo(logicalX, frame_.width, kLogicalWidth);
+    const Span rows = MappedTo(logicalY, frame_.height, kLogicalHeight);
     for (int wy = rows.first; wy <= rows.last; ++wy) {
       for (int wx = columns.first; wx <= columns.last; ++wx) {
         auto shown = WindowPixelBecomes(window, wx, wy, kPointerPixel, 0);
