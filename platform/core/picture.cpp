@@ -9,7 +9,6 @@
 #include "core/prefetches.h"
 #include "core/read_file.h"
 #include "rules/area_resample.h"
-#include "rules/screen_scale.h"
 
 namespace platform {
 namespace {
@@ -122,8 +121,11 @@ const PictureData* PictureAtScale(const PictureData& picture, int quarters) {
     twin = ReadTwin(picture);
   }
   if (twin) {
-    picture.atScale = PictureOf(AreaResample(*twin, ScaledSide(picture.image.width, quarters),
-                                             ScaledSide(picture.image.height, quarters)),
+    // Rounded down: drawn from the first window pixel of its corner's area
+    // pixel, the picture then never reaches past the window pixels that its
+    // place covers at this scale, which are all the scene redraws of it.
+    picture.atScale = PictureOf(AreaResample(*twin, picture.image.width * quarters / 4,
+                                             picture.image.height * quarters / 4),
                                 picture.flags);
   }
   return picture.atScale.get();

@@ -34,7 +34,7 @@ const PictureData* SharpPicture(const PictureData& picture);
 
 // The picture as a window at a fractional desktop scale shows it: its twin
 // (loaded as SharpPicture loads it, but not kept) resampled by area to
-// ScaledSide(width, quarters) x ScaledSide(height, quarters), made on first
+// floor(width x quarters / 4) x floor(height x quarters / 4), made on first
 // use at that scale and kept with the picture until another scale is asked
 // for. Null where SharpPicture has no twin.
 const PictureData* PictureAtScale(const PictureData& picture, int quarters);

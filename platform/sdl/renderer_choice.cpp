@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <span>
 
 namespace platform {
@@ -18,22 +19,40 @@ void AddOnce(std::vector<std::string>& order, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> RendererOrder(RendererSystem system, std::string_view requested,
-                                       bool gpuIsCpuRasteriser) {
-  std::vector<std::string> order;
-  std::vector<std::string> behind;
-  if (!requested.empty()) AddOnce(order, requested);
-  for (std::string_view name : system == RendererSystem::kWindows
-                                   ? std::span<const std::string_view>(kWindowsGpu)
-                                   : std::span<const std::string_view>(kOtherGpu))
-    AddOnce(GoesBehindSoftware(name, requested, gpuIsCpuRasteriser) ? behind : order, name);
-  AddOnce(order, kSoftwareRenderer);
-  for (const std::string& name : behind) AddOnce(order, name);
-  return order;
+RendererOrderSoFar::RendererOrderSoFar(RendererSystem system, std::string_view requested)
+    : system_(system) {
+  if (!requested.empty()) names_.emplace_back(requested);
 }
 
-bool GoesBehindSoftware(std::string_view name, std::string_view requested, bool drawsOnCpu) {
-  return drawsOnCpu && name != requested && name != kSoftwareRenderer;
+std::string RendererOrderSoFar::At(std::size_t at,
+                                   const std::function<bool()>& gpuIsCpuRasteriser) {
+  if (at >= names_.size() && !complete_) AddSystemOrder(gpuIsCpuRasteriser());
+  return at < names_.size() ? names_[at] : std::string();
+}
+
+bool RendererOrderSoFar::GiveWay(std::size_t at, const std::function<bool()>& drawsOnCpu) {
+  assert(at < names_.size() && "GiveWay asked of a back end the order has not reached");
+  const auto software = std::find(names_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                  names_.end(), kSoftwareRenderer);
+  // The one requested is tried before the rest is known, so it never finds
+  // the software path still to come.
+  if (software == names_.end() || !drawsOnCpu()) return false;
+  const std::string name = names_[at];
+  names_.insert(software + 1, name);
+  return true;
+}
+
+void RendererOrderSoFar::AddSystemOrder(bool gpuIsCpuRasteriser) {
+  const auto addGpu = [this] {
+    for (std::string_view name : system_ == RendererSystem::kWindows
+                                     ? std::span<const std::string_view>(kWindowsGpu)
+                                     : std::span<const std::string_view>(kOtherGpu))
+      AddOnce(names_, name);
+  };
+  if (!gpuIsCpuRasteriser) addGpu();
+  AddOnce(names_, kSoftwareRenderer);
+  if (gpuIsCpuRasteriser) addGpu();
+  complete_ = true;
 }
 
 bool NamesCpuRasteriser(std::string_view glRenderer) {

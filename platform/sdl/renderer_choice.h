@@ -6,6 +6,8 @@
 // window's (gpu_probe.h).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +22,41 @@ inline constexpr std::string_view kSoftwareRenderer = "software";
 
 enum class RendererSystem { kWindows, kOther };
 
-// SDL renderer names to try, first that works: `requested` (SDL's own
-// setting SDL_RENDER_DRIVER, empty when unset) first when given, then the
-// system's GPU back ends (Windows: direct3d, direct3d11, opengl, opengles2;
-// elsewhere opengl, opengles2) and the software path, with the GPU back ends
-// that GoesBehindSoftware when `gpuIsCpuRasteriser` after the software path.
-// No name twice.
-std::vector<std::string> RendererOrder(RendererSystem system, std::string_view requested,
-                                       bool gpuIsCpuRasteriser);
+// The SDL renderer names to try, first that works, known only as far as
+// they are needed. `requested` (SDL's own setting SDL_RENDER_DRIVER, empty
+// when unset) comes first and alone: the rest needs the probe of
+// gpu_probe.h, which may cost a driver's start (under Wine, Direct3D's
+// whole). Then the system's GPU back ends (Windows: direct3d, direct3d11,
+// opengl, opengles2; elsewhere opengl, opengles2) and the software path,
+// with the GPU back ends after the software path when the probe says the GPU
+// is a rasteriser on the CPU, unless requested. No name twice, but for a
+// back end that gives way (GiveWay) and comes again.
+class RendererOrderSoFar {
+ public:
+  RendererOrderSoFar() = default;  // nothing requested, on a system other than Windows
+  RendererOrderSoFar(RendererSystem system, std::string_view requested);
 
-// Whether the back end `name`, drawing on the CPU (`drawsOnCpu`) or not, is
-// tried after the software path: a GPU emulated on the CPU costs several
-// times what drawing there directly does, unless it was asked for by name.
-bool GoesBehindSoftware(std::string_view name, std::string_view requested, bool drawsOnCpu);
+  // The name to try at `at` (from 0), empty when the order ends before it.
+  // The rest of the order is made when `at` lies past what is known; only
+  // then is `gpuIsCpuRasteriser` asked, once for the whole order.
+  std::string At(std::size_t at, const std::function<bool()>& gpuIsCpuRasteriser);
+
+  // Whether the back end at `at`, once made, gives way to the software path
+  // still to come, to be tried again right after it: when it draws on the
+  // CPU (`drawsOnCpu`, asked only then; a GPU emulated there costs several
+  // times what drawing there directly does). One asked for by name never does.
+  bool GiveWay(std::size_t at, const std::function<bool()>& drawsOnCpu);
+
+  // Whether the system's whole order is known.
+  bool Complete() const { return complete_; }
+
+ private:
+  void AddSystemOrder(bool gpuIsCpuRasteriser);
+
+  RendererSystem system_ = RendererSystem::kOther;
+  std::vector<std::string> names_;
+  bool complete_ = false;
+};
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that
 // runs on the CPU: Mesa's llvmpipe, softpipe or swrast, or Windows' own

@@ -3,9 +3,10 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "sdl/renderer_choice.h"
 #include "sdl/desktop.h"
@@ -15,20 +16,20 @@
 namespace platform {
 namespace {
 
-const char* Requested() {
+// SDL's setting SDL_RENDER_DRIVER, empty when unset.
+std::string_view Requested() {
   const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  return requested && *requested ? requested : nullptr;
+  return requested ? requested : "";
 }
 
-// The system's whole order. The probe may cost a driver's start (Windows
-// under Wine brings up its whole Direct3D to answer), so it is asked only
-// when this order is needed.
-std::vector<std::string> SystemOrder(SDL_Window* window) {
-  const char* requested = Requested();
-  const RendererSystem system = std::strcmp(SDL_GetPlatform(), "Windows") == 0
-                                    ? RendererSystem::kWindows
-                                    : RendererSystem::kOther;
-  return RendererOrder(system, requested ? requested : "", GpuKnownToBeCpuRasteriser(window));
+RendererSystem ThisSystem() {
+  return std::strcmp(SDL_GetPlatform(), "Windows") == 0 ? RendererSystem::kWindows
+                                                        : RendererSystem::kOther;
+}
+
+// What the order asks of the window's system when it needs the rest.
+std::function<bool()> Probe(SDL_Window* window) {
+  return [window] { return GpuKnownToBeCpuRasteriser(window); };
 }
 
 void NoteTried(RendererStart& start, const std::string& name, const std::string& why) {
@@ -47,21 +48,6 @@ bool DrawsOnTheCpu(const SdlDrawTarget& target) {
   return name && NamesCpuRasteriser(reinterpret_cast<const char*>(name));
 }
 
-// An OpenGL back end found to draw on the CPU is tried again after the
-// software path, by the same rule as the system's order, when that is still
-// to come.
-bool PutBehindSoftware(RendererStart& start, const SdlDrawTarget& target) {
-  const char* requested = Requested();
-  const auto software =
-      std::find(start.order.begin() + static_cast<std::ptrdiff_t>(start.at) + 1,
-                start.order.end(), kSoftwareRenderer);
-  if (software == start.order.end() ||
-      !GoesBehindSoftware(target.Name(), requested ? requested : "", DrawsOnTheCpu(target)))
-    return false;
-  start.order.insert(software + 1, target.Name());
-  return true;
-}
-
 std::unique_ptr<SdlDrawTarget> Make(SDL_Window* window, const std::string& name, int areaWidth,
                                     int areaHeight, const FrameGeometry& frame,
                                     std::string& why) {
@@ -77,12 +63,10 @@ std::unique_ptr<SdlDrawTarget> Make(SDL_Window* window, const std::string& name,
 
 RendererStart NewRendererStart(SDL_Window* window) {
   RendererStart start;
-  if (const char* requested = Requested()) {
-    start.order = {requested};
-  } else {
-    start.order = SystemOrder(window);
-    start.orderComplete = true;
-  }
+  start.order = RendererOrderSoFar(ThisSystem(), Requested());
+  // The first to try is known from the start; with nothing requested, that
+  // asks the probe.
+  start.order.At(0, Probe(window));
   return start;
 }
 
@@ -90,22 +74,15 @@ std::unique_ptr<SdlDrawTarget> StartRenderer(SDL_Window* window, RendererStart& 
                                              int areaWidth, int areaHeight,
                                              const FrameGeometry& frame) {
   for (;; ++start.at) {
-    if (start.at >= start.order.size()) {
-      if (start.orderComplete) return nullptr;
-      for (const std::string& name : SystemOrder(window))
-        if (std::find(start.order.begin(), start.order.end(), name) == start.order.end())
-          start.order.push_back(name);
-      start.orderComplete = true;
-      if (start.at >= start.order.size()) return nullptr;
-    }
-    const std::string name = start.order[start.at];
+    const std::string name = start.order.At(start.at, Probe(window));
+    if (name.empty()) return nullptr;
     std::string why;
     auto target = Make(window, name, areaWidth, areaHeight, frame, why);
     if (!target) {
       NoteTried(start, name, why);
       continue;
     }
-    if (PutBehindSoftware(start, *target)) {
+    if (start.order.GiveWay(start.at, [&target] { return DrawsOnTheCpu(*target); })) {
       NoteTried(start, name, "draws on the CPU");
       continue;
     }

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "rules/screen_scale.h"
+#include "sdl/renderer_choice.h"
 #include "sdl/sdl_draw_target.h"
 
 struct SDL_Window;
@@ -17,19 +17,18 @@ namespace platform {
 
 // The renderers tried and to come, for one window.
 struct RendererStart {
-  std::vector<std::string> order;
-  std::size_t at = 0;          // the one drawing, or the next to try
-  bool orderComplete = false;  // the system's whole order is in `order`
-  std::string tried;           // each one that could not draw, and why
+  RendererOrderSoFar order;
+  std::size_t at = 0;  // the one drawing, or the next to try
+  std::string tried;   // each one that could not draw, and why
 };
 
-// A fresh start: SDL's setting SDL_RENDER_DRIVER alone when a user gave it,
-// else the system's whole order.
+// A fresh start, its first renderer known: SDL's setting SDL_RENDER_DRIVER
+// when a user gave it, else the first of the system's order (the probe of
+// gpu_probe.h asked now).
 RendererStart NewRendererStart(SDL_Window* window);
 
 // Makes the renderer at start.at, or the next that can draw, drawing into
-// `frame`. The whole order is added behind SDL's setting once that cannot
-// draw. Null when none can (start.tried then names each).
+// `frame`. Null when none can (start.tried then names each).
 std::unique_ptr<SdlDrawTarget> StartRenderer(SDL_Window* window, RendererStart& start,
                                              int areaWidth, int areaHeight,
                                              const FrameGeometry& frame);

@@ -51,13 +51,13 @@ SDL_FRect CoveredRect(const SDL_FRect& rect) {
 }
 
 // A picture resampled to the frame's scale, drawn at its own size, pixel
-// for pixel: from the first window pixel that the pointer maps into the
-// drawing-area pixel of the picture's corner (floor(x / s) there), so the
-// picture starts where it starts to answer the pointer. The tolerance only
-// absorbs float error; corners on area pixels land on quarter pixels.
+// for pixel, from the first pixel its corner (moved as ShapeToFrame moves
+// it) covers: the first window pixel that the pointer maps into the
+// drawing-area pixel of the corner, so the picture starts where it starts
+// to answer the pointer.
 TexturePlacement OnAreaPixels(const SDL_FPoint& topLeft, const Image& atScale) {
-  constexpr float kTolerance = 1.0f / 1024;
-  return {std::ceil(topLeft.x - kTolerance), std::ceil(topLeft.y - kTolerance),
+  const PixelRect first = CoveredPixels({topLeft.x, topLeft.y, 1, 1});
+  return {static_cast<float>(first.x0), static_cast<float>(first.y0),
           static_cast<float>(atScale.width), static_cast<float>(atScale.height)};
 }
 
@@ -187,6 +187,24 @@ int SdlDrawTarget::FractionalQuarters() const {
   return quarters;
 }
 
+// At a fractional scale the pointer's window pixel p stands for the area
+// pixel floor(p / s), while a GPU fills the pixels whose centres a shape
+// covers. Moved by d, a shape over area pixels [a, b) covers the pixels p
+// with p + 0.5 in [a s + d, b s + d); where a s and b s lie on quarter
+// pixels, as whole area pixels do at quarter scales, any d in (0.25, 0.5)
+// makes those the p in [a s, b s): exactly the pixels the pointer maps into
+// [a, b), so what is drawn is what answers. Not 0.5 itself: that puts the
+// centres of whole pixels right on such edges, where the software path and
+// OpenGL (whose rows run upwards) keep different pixels; 3/8 keeps every
+// centre an eighth of a pixel off them. At whole scales nothing is moved
+// (a sampled picture would shift too).
+SDL_FPoint SdlDrawTarget::ShapeToFrame(float x, float y) const {
+  constexpr float kShift = 0.375f;
+  const SDL_FPoint point = ToFrame(x, y);
+  const float shift = FractionalQuarters() ? kShift : 0.0f;
+  return {point.x + shift, point.y + shift};
+}
+
 SDL_FRect SdlDrawTarget::Placed(const SDL_FRect& rect) const {
   return Software() ? CoveredRect(rect) : rect;
 }
@@ -197,7 +215,7 @@ void SdlDrawTarget::DrawQuadTextured(SDL_Texture* texture, const float* xs, cons
   const float us[4] = {0, 1, 1, 0};
   const float vs[4] = {0, 0, 1, 1};
   SDL_Vertex corners[4];
-  for (int i = 0; i < 4; ++i) corners[i] = {ToFrame(xs[i], ys[i]), colour, {us[i], vs[i]}};
+  for (int i = 0; i < 4; ++i) corners[i] = {ShapeToFrame(xs[i], ys[i]), colour, {us[i], vs[i]}};
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   if (SDL_RenderGeometry(renderer_.get(), texture, corners, 4, kQuadIndices, 6) != 0)
@@ -263,8 +281,8 @@ void SdlDrawTarget::DrawPicture(const PictureData& picture, int /*frame: picture
     SDL_SetTextureBlendMode(texture, blend);
     return DrawQuadTextured(texture, quad.x, quad.y, state);
   }
-  const SDL_FPoint topLeft = ToFrame(quad.x[0], quad.y[0]);
-  const SDL_FPoint bottomRight = ToFrame(quad.x[2], quad.y[2]);
+  const SDL_FPoint topLeft = ShapeToFrame(quad.x[0], quad.y[0]);
+  const SDL_FPoint bottomRight = ShapeToFrame(quad.x[2], quad.y[2]);
   const TexturePlacement placement =
       atScale && state.scaleX == 1 && state.scaleY == 1
           ? OnAreaPixels(topLeft, atScale->image)
@@ -291,8 +309,8 @@ void SdlDrawTarget::FillRect(float x, float y, float width, float height,
   if (broken_) return;
   StartDrawing();
   const Quad quad = PlaceBox(width, height, 0, 0, x, y, state.scaleX, state.scaleY, 0);
-  const SDL_FPoint a = ToFrame(quad.x[0], quad.y[0]);
-  const SDL_FPoint b = ToFrame(quad.x[2], quad.y[2]);
+  const SDL_FPoint a = ShapeToFrame(quad.x[0], quad.y[0]);
+  const SDL_FPoint b = ShapeToFrame(quad.x[2], quad.y[2]);
   const SDL_FRect rect =
       Placed({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
   SDL_Renderer* renderer = renderer_.get();

@@ -126,6 +126,7 @@ class SdlDrawTarget final : public DrawTarget {
   // it, else 0.
   int FractionalQuarters() const;
   SDL_FPoint ToFrame(float x, float y) const;
+  SDL_FPoint ShapeToFrame(float x, float y) const;
   // A rectangle in target pixels as this back end is to be given it.
   SDL_FRect Placed(const SDL_FRect& rect) const;
   bool Resampled(const PictureData& source, const TexturePlacement& placement, bool linear,

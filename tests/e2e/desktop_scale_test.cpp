@@ -3,13 +3,11 @@
 // 2x art, the panel, a hovered button, the pointer block, sharp text) and
 // clicks at twice the positions selecting and launching as at 1x.
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <tuple>
 #include <cmath>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/scaled_frame.h"
+#include "tests/e2e/scaled_text.h"
 
 namespace e2e {
 namespace {
@@ -172,14 +171,6 @@ constexpr int kBeyondPanelY = 140;
 // tent, the moon, the wheel's hub, the meadow, the corners.
 const std::pair<int, int> kBackgroundSpots[] = {{38, 450},  {440, 300}, {750, 60}, {752, 213},
                                                 {450, 560}, {2, 2},     {797, 597}};
-
-// Where nothing is drawn over the background in the idle screen: right of
-// the list, between the panel and the list, below everything, above the title.
-struct Area {
-  int left, top, right, bottom;  // inclusive, logical
-};
-const Area kBareBackground[] = {
-    {700, 0, 799, 599}, {395, 145, 485, 560}, {0, 565, 799, 599}, {0, 0, 485, 35}};
 
 // The logical pixels of the bare background where the 2x art differs most
 // from the 1x picture stretched: only drawing the art itself shows there.
@@ -372,86 +363,6 @@ TEST_F(DoubleScaleTest, ListButtonsDarkenForTheLogicalPixelUnderThePointer) {
 
 // ---- Text -----------------------------------------------------------------
 
-struct TextCase {
-  const char* what;
-  const char* text;
-  int pixelSize;  // at 1x
-  int centreX;    // logical; the text is centred there as the menu centres it
-  int centreY;
-};
-
-// White texts over grounds with no white in them: a list label on its
-// button, the idle heading over its dark-green shadow, the share caption.
-const TextCase kTexts[] = {
-    {"the first list label", "Viking Pogo Derby", 18, 590, 68},
-    {"the idle heading", "Select a Game", 24, 232, 382},
-    {"the share caption", "Share on Twitter", 14, 240, 467},
-};
-
-// Where one glyph's coverage lands in the window.
-struct PlacedGlyph {
-  char32_t code;
-  int x;
-  int y;
-  const platform::Glyph* glyph;
-};
-
-// The glyphs of a text drawn centred as the menu centres it at 1x, from the
-// font rasterised at `scale` times the size, each placed on its 1x pen
-// position (a point on the baseline) times the scale. The scaled font's own
-// ascender is rounded apart from the 1x one's, so the line box's top is not
-// simply scaled: the baseline is.
-std::vector<PlacedGlyph> PlaceScaled(const platform::FontData& single,
-                                     const platform::FontData& scaled, int scale,
-                                     const TextCase& text) {
-  const int left = int(std::floor(text.centreX - platform::MeasureText(single, text.text) / 2.0));
-  const int top = int(std::floor(text.centreY - single.lineHeight / 2.0));
-  std::vector<PlacedGlyph> placed;
-  platform::LayOutText(single, text.text, [&](const platform::Glyph& glyph, int x, int) {
-    const int pen = x - glyph.left;
-    const platform::Glyph* big = platform::FindGlyph(scaled, glyph.code);
-    if (big == nullptr || big->width == 0) return;
-    const int baseline = scale * (top + single.ascender);
-    placed.push_back({glyph.code, scale * (left + pen) + big->left,
-                      baseline - (scaled.ascender - big->top), big});
-  });
-  return placed;
-}
-
-bool Whitish(Rgb pixel) { return pixel.r >= 200 && pixel.g >= 200 && pixel.b >= 200; }
-
-// Pixels of a glyph's box where the screen contradicts its coverage: full
-// coverage not white, or no coverage yet whitish. Partial coverage blends and
-// is not judged.
-int Contradictions(const RgbImage& screen, const platform::FontData& font, const PlacedGlyph& at,
-                   int dx, int dy, int* judged = nullptr) {
-  int wrong = 0;
-  for (int row = 0; row < at.glyph->height; ++row) {
-    for (int column = 0; column < at.glyph->width; ++column) {
-      const std::uint8_t coverage =
-          font.atlas[std::size_t(at.glyph->atlasY + row) * font.atlasWidth + at.glyph->atlasX + column];
-      if (coverage != 0 && coverage != 255) continue;
-      const Rgb pixel = screen.At(at.x + column + dx, at.y + row + dy);
-      if (judged) ++*judged;
-      if (coverage == 255 ? !Near(pixel, {255, 255, 255}, kTolerance) : Whitish(pixel)) ++wrong;
-    }
-  }
-  return wrong;
-}
-
-// For a glyph that does not match: the shift that would match it best.
-std::string BestShift(const RgbImage& screen, const platform::FontData& font, const PlacedGlyph& at) {
-  int best = INT_MAX, bestDx = 0, bestDy = 0;
-  for (int dy = -3; dy <= 3; ++dy) {
-    for (int dx = -3; dx <= 3; ++dx) {
-      const int wrong = Contradictions(screen, font, at, dx, dy);
-      if (wrong < best) best = wrong, bestDx = dx, bestDy = dy;
-    }
-  }
-  return "best at a shift of (" + std::to_string(bestDx) + ", " + std::to_string(bestDy) + ") with " +
-         std::to_string(best) + " wrong";
-}
-
 // Each text at 2x is FreeType's own rasterisation at twice the pixel size on
 // twice the 1x pen positions: its fully covered pixels white, its uncovered
 // ones not. A 1x text stretched (nearest or bilinear) fails this along every
@@ -470,42 +381,13 @@ TEST_F(DoubleScaleTest, TextIsRasterisedAtTwiceTheSizeOnTwiceThePenPositions) {
     ASSERT_EQ(doubled->pixelSize, kScale * text.pixelSize);
     const std::vector<PlacedGlyph> glyphs = PlaceScaled(*single, *doubled, kScale, text);
     ASSERT_FALSE(glyphs.empty());
-
-    // The screen around the text, read again until it matches or time runs out.
-    const int margin = 8;
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const PlacedGlyph& glyph : glyphs) {
-      left = std::min(left, glyph.x - margin);
-      top = std::min(top, glyph.y - margin);
-      right = std::max(right, glyph.x + glyph.glyph->width + margin);
-      bottom = std::max(bottom, glyph.y + glyph.glyph->height + margin);
-    }
-    const int width = right - left, height = bottom - top;
-    std::vector<PlacedGlyph> local = glyphs;
-    for (PlacedGlyph& glyph : local) glyph.x -= left, glyph.y -= top;
-    RgbImage screen;
-    int wrong = 0, judged = 0;
-    WaitUntil(
-        [&] {
-          screen = ReadScreen(dpy(), origin.x + left, origin.y + top, width, height);
-          wrong = judged = 0;
-          for (const PlacedGlyph& glyph : local) wrong += Contradictions(screen, *doubled, glyph, 0, 0, &judged);
-          return wrong == 0;
-        },
-        Ms(3000), Ms(50));
-    EXPECT_GT(judged, 200) << "too few pixels judged to tell sharp text from stretched";
-    if (wrong == 0) continue;
-    std::ostringstream glyphReport;
-    for (const PlacedGlyph& glyph : local) {
-      const int bad = Contradictions(screen, *doubled, glyph, 0, 0);
-      if (bad == 0) continue;
-      glyphReport << "\n  glyph U+" << std::hex << unsigned(glyph.code) << std::dec << " at window ("
-                  << glyph.x + left << ", " << glyph.y + top << "): " << bad << " wrong, "
-                  << BestShift(screen, *doubled, glyph);
-    }
-    ADD_FAILURE() << wrong << " of " << judged << " judged pixels contradict the 2x rasterisation"
-                  << glyphReport.str() << "\nthe text's surroundings saved to "
-                  << SaveBeside(screen, std::string("text-") + text.what);
+    const TextOnScreen seen = ReadText(dpy(), origin, *doubled, glyphs);
+    EXPECT_GT(seen.judged, 200) << "too few pixels judged to tell sharp text from stretched";
+    if (seen.wrong == 0) continue;
+    ADD_FAILURE() << seen.wrong << " of " << seen.judged
+                  << " judged pixels contradict the 2x rasterisation" << GlyphReport(seen, *doubled)
+                  << "\nthe text's surroundings saved to "
+                  << SaveBeside(seen.screen, std::string("text-") + text.what);
   }
 }
 

@@ -28,6 +28,8 @@ constexpr int kListTop = 68;
 constexpr int kListSpacing = 50;
 constexpr int kListLeft = 490;
 constexpr int kListRight = 689;
+constexpr int kListAbove = 20;
+constexpr int kListBelow = 27;
 constexpr int kListBodyDx = -70;
 constexpr int kListBodyDy = -16;
 
@@ -54,6 +56,14 @@ constexpr int kShareX = 240;
 constexpr int kShareY = 470;
 constexpr int kShareBodyX = 175;
 constexpr int kShareBodyY = 468;
+
+// Where nothing is drawn over the background in the idle screen: right of
+// the list, between the panel and the list, below everything, above the title.
+struct Area {
+  int left, top, right, bottom;  // inclusive, logical
+};
+inline constexpr Area kBareBackground[] = {
+    {700, 0, 799, 599}, {395, 145, 485, 560}, {0, 565, 799, 599}, {0, 0, 485, 35}};
 
 // The waiting box's inside.
 constexpr Rgb kBoxInside{16, 64, 16};

@@ -2,7 +2,9 @@
 // shipped, and its test build with every frame drawn and presented whole
 // (POCKET_FULL_REDRAW=1), each on its own X server, are driven through the
 // same long sequence, and the two screens must not differ by one pixel after
-// any step. Also: a window uncovered while the menu is idle is repainted.
+// any step, at 1x and at the fractional desktop scales, where pictures are
+// drawn pixel for pixel from their own resampled art. Also: a window
+// uncovered while the menu is idle is repainted.
 
 #include <array>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "tests/e2e/menu_facts.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/scaled_frame.h"
 
 namespace e2e {
 namespace {
@@ -63,14 +66,60 @@ fs::path PreviewOf(int game) {
 // How long two screens may take to show the same step's result.
 constexpr Ms kAgreeTimeout = Ms(5000);
 
-class PartialFramesTest : public E2eTest {
+RgbImage WindowPicture(const Screen& screen, int width, int height) {
+  const Geometry origin = ClientGeometry(screen.display, screen.window);
+  return ReadScreen(screen.display, origin.x, origin.y, width, height);
+}
+
+// The window's picture once two reads 35 ms apart agree.
+RgbImage SettledPicture(const Screen& screen, int width, int height) {
+  RgbImage last = WindowPicture(screen, width, height);
+  for (int i = 0; i < 40; ++i) {
+    std::this_thread::sleep_for(Ms(35));
+    RgbImage now = WindowPicture(screen, width, height);
+    if (now.rgb == last.rgb) return now;
+    last = std::move(now);
+  }
+  return last;
+}
+
+// The desktop's scale both servers are set to.
+struct Scale {
+  const char* name;
+  const char* dpi;  // Xft.dpi; null: unset, 1x
+  int quarters;
+};
+
+void PrintTo(const Scale& scale, std::ostream* out) { *out << scale.name; }
+
+const Scale kScales[] = {
+    {"At100", nullptr, 4}, {"At125", "120", 5}, {"At150", "144", 6}, {"At175", "168", 7}};
+
+class PartialFramesTest : public E2eTest, public ::testing::WithParamInterface<Scale> {
  protected:
+  static constexpr ScreenSize kRoomyScreen{1920, 1200};
+
+  ScreenSize XvfbScreen() const override { return kRoomyScreen; }
+
   void SetUp() override {
     E2eTest::SetUp();
     if (HasFatalFailure()) return;
-    fullXvfb_ = std::make_unique<Xvfb>(temp() / "xvfb-full.log");
+    fullXvfb_ = std::make_unique<Xvfb>(temp() / "xvfb-full.log", kRoomyScreen);
     ASSERT_TRUE(fullXvfb_->ok()) << fullXvfb_->error();
+    if (const char* dpi = GetParam().dpi) {
+      ASSERT_NO_FATAL_FAILURE(SetXftDpi(dpi));
+      const fs::path log = temp() / "xrdb-full.log";
+      const int exit = RunTool({"xrdb", "-nocpp", "-merge", (temp() / "resources").string()},
+                               fullXvfb_->name(), log, Ms(10000));
+      ASSERT_EQ(exit, 0) << "xrdb " << DescribeExit(exit) << ": " << ReadFile(log);
+    }
+    frame_ = FramePlacement::AtQuarters(GetParam().quarters);
   }
+
+  // A window pixel that shows a logical pixel, where the pointer is put
+  // and colours are read.
+  int WindowX(int x) const { return frame_.PointerColumnOf(x); }
+  int WindowY(int y) const { return frame_.PointerRowOf(y); }
 
   // Starts both programs and waits for their windows.
   bool StartBoth() {
@@ -89,21 +138,18 @@ class PartialFramesTest : public E2eTest {
     return partial_.window != 0 && fullScreen_.window != 0;
   }
 
-  static RgbImage WindowImage(const Screen& screen) {
-    const Geometry origin = ClientGeometry(screen.display, screen.window);
-    return ReadScreen(screen.display, origin.x, origin.y, kWidth, kHeight);
+  RgbImage WindowImage(const Screen& screen) const {
+    return WindowPicture(screen, frame_.width, frame_.height);
   }
 
-  static bool Shows(const Screen& screen, int x, int y, Rgb colour) {
-    return ShowsAll(screen, {{x, y, colour}});
-  }
-
-  static bool ShowsAll(const Screen& screen, const std::vector<KnownPixel>& pixels) {
+  // Known pixels are logical; each is read in the middle of its area.
+  bool ShowsAll(const Screen& screen, const std::vector<KnownPixel>& pixels) const {
     const Geometry origin = ClientGeometry(screen.display, screen.window);
     return WaitUntil(
         [&] {
           for (const KnownPixel& pixel : pixels) {
-            const Rgb read = ReadPixel(screen.display, origin.x + pixel.x, origin.y + pixel.y);
+            const Rgb read = ReadPixel(screen.display, origin.x + WindowX(pixel.x),
+                                       origin.y + WindowY(pixel.y));
             if (Near(read, pixel.colour, pixel.tolerance) == pixel.differs) return false;
           }
           return true;
@@ -116,8 +162,9 @@ class PartialFramesTest : public E2eTest {
   void RecordIdleColours() {
     const Geometry origin = ClientGeometry(fullScreen_.display, fullScreen_.window);
     for (int row = 0; row < kGameCount; ++row) {
-      untintedBodies_[row] = ReadPixel(fullScreen_.display, origin.x + kListX + kListBodyDx,
-                                       origin.y + ListY(row) + kListBodyDy);
+      untintedBodies_[row] =
+          ReadPixel(fullScreen_.display, origin.x + WindowX(kListX + kListBodyDx),
+                    origin.y + WindowY(ListY(row) + kListBodyDy));
     }
     idleRecorded_ = true;
   }
@@ -145,16 +192,8 @@ class PartialFramesTest : public E2eTest {
     return pixels;
   }
 
-  // The window's picture once two reads 35 ms apart agree.
-  static RgbImage Settled(const Screen& screen) {
-    RgbImage last = WindowImage(screen);
-    for (int i = 0; i < 40; ++i) {
-      std::this_thread::sleep_for(Ms(35));
-      RgbImage now = WindowImage(screen);
-      if (now.rgb == last.rgb) return now;
-      last = std::move(now);
-    }
-    return last;
+  RgbImage Settled(const Screen& screen) const {
+    return SettledPicture(screen, frame_.width, frame_.height);
   }
 
   // Both screens, once each shows the step's known pixels, must be the same
@@ -186,15 +225,25 @@ class PartialFramesTest : public E2eTest {
   // Moves the pointer on both screens; compares once both show it there.
   void PointTo(int x, int y, const std::string& step) {
     for (const Screen* screen : {&partial_, &fullScreen_})
-      MovePointer(screen->display, screen->window, x, y);
+      MovePointer(screen->display, screen->window, WindowX(x), WindowY(y));
     ExpectSame(step, PointerResult(x, y));
   }
 
   // Clicks on both screens; the panel then shows the picture (a game's
   // preview, or the idle one once the selection is cleared).
+  // Scaled, the panel shows the picture's resampled art, which the 1x file
+  // does not tell exactly: the step is then known by the probe point's
+  // change (every click here changes the panel's picture).
   void ClickBoth(const std::string& step, const fs::path& panelPicture) {
+    const Geometry origin = ClientGeometry(fullScreen_.display, fullScreen_.window);
+    const Rgb before = ReadPixel(fullScreen_.display, origin.x + WindowX(kProbeX),
+                                 origin.y + WindowY(kProbeY));
     for (const Screen* screen : {&partial_, &fullScreen_}) Click(screen->display, 1);
-    ExpectSame(step, {{kProbeX, kProbeY, PanelProbe(panelPicture), false, kTolerance}});
+    if (GetParam().quarters == 4) {
+      ExpectSame(step, {{kProbeX, kProbeY, PanelProbe(panelPicture), false, kTolerance}});
+    } else {
+      ExpectSame(step, {{kProbeX, kProbeY, before, true, 0}});
+    }
   }
 
   static constexpr int kGameCount = 10;
@@ -204,9 +253,10 @@ class PartialFramesTest : public E2eTest {
   bool idleRecorded_ = false;
   std::unique_ptr<Xvfb> fullXvfb_;
   std::unique_ptr<Program> fullProgram_;
+  FramePlacement frame_;
 };
 
-TEST_F(PartialFramesTest, EveryStepMatchesTheFrameDrawnWhole) {
+TEST_P(PartialFramesTest, EveryStepMatchesTheFrameDrawnWhole) {
   ASSERT_TRUE(StartBoth());
   PointTo(kNeutralX, kNeutralY, "start");
   RecordIdleColours();
@@ -232,15 +282,22 @@ TEST_F(PartialFramesTest, EveryStepMatchesTheFrameDrawnWhole) {
   ExpectSame("waiting box", {{kWaitBorderX, kWaitBorderY, kWaitBorderGreen}});
 }
 
+INSTANTIATE_TEST_SUITE_P(Scales, PartialFramesTest, ::testing::ValuesIn(kScales),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // With nothing changing the menu presents nothing; a part of its window
 // that another window covered must still be repainted when uncovered.
-TEST_F(PartialFramesTest, UncoveredWindowIsRepaintedWhileIdle) {
+using UncoveredWindowTest = E2eTest;
+
+TEST_F(UncoveredWindowTest, UncoveredWindowIsRepaintedWhileIdle) {
   StartProgram();
   const Screen screen{dpy(), WaitForMenuWindow()};
   ASSERT_NE(screen.window, 0u);
   MovePointer(dpy(), screen.window, kNeutralX, kNeutralY);
-  ASSERT_TRUE(Shows(screen, kNeutralX, kNeutralY, kPointerPixel));
-  const RgbImage before = Settled(screen);
+  const Geometry at = ClientGeometry(dpy(), screen.window);
+  ASSERT_TRUE(WaitForPixel(dpy(), at.x + kNeutralX, at.y + kNeutralY,
+                           [](Rgb read) { return read == kPointerPixel; }, Ms(5000)));
+  const RgbImage before = SettledPicture(screen, kWidth, kHeight);
   const Geometry origin = ClientGeometry(dpy(), screen.window);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
@@ -256,7 +313,7 @@ TEST_F(PartialFramesTest, UncoveredWindowIsRepaintedWhileIdle) {
                         Ms(5000)));
   XDestroyWindow(dpy(), cover);
   XSync(dpy(), False);
-  const RgbImage after = Settled(screen);
+  const RgbImage after = SettledPicture(screen, kWidth, kHeight);
   EXPECT_TRUE(after.rgb == before.rgb)
       << "not repainted; saved " << SaveBeside(after, "uncovered") << " and "
       << SaveBeside(before, "before");

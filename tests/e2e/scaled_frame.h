@@ -1,6 +1,7 @@
 // What the big-screen tests know of a menu drawn larger than 800 x 600: where
 // a logical pixel lands in a window at a whole scale and in a fullscreen
-// frame with bars, and the menu's pictures as they look at twice the size.
+// frame with bars, the menu's pictures as they look at twice the size, and
+// a picture stretched to any size as a GPU stretches it.
 #pragma once
 
 #include <algorithm>
@@ -58,6 +59,13 @@ struct FramePlacement {
   // The window pixel at the middle of a logical pixel's area.
   int MiddleColumnOf(int logicalX) const { return x + (2 * logicalX + 1) * width / (2 * kLogicalWidth); }
   int MiddleRowOf(int logicalY) const { return y + (2 * logicalY + 1) * height / (2 * kLogicalHeight); }
+  // The middle one of the window columns (rows) that the pointer maps to a
+  // logical pixel, which at 125 % may be one alone; at a fractional desktop
+  // scale the menu draws the logical pixel on exactly these.
+  int PointerColumnOf(int logicalX) const {
+    return (FirstColumnOf(logicalX) + FirstColumnOf(logicalX + 1)) / 2;
+  }
+  int PointerRowOf(int logicalY) const { return (FirstRowOf(logicalY) + FirstRowOf(logicalY + 1)) / 2; }
 
  private:
   static int CeilDiv(int a, int b) { return (a + b - 1) / b; }
@@ -143,26 +151,28 @@ struct DoubledPicture {
   bool fromArt = false;  // false: the bilinear stand-in
 };
 
-inline RgbImage BilinearDouble(const RgbImage& source) {
-  RgbImage out{source.width * 2, source.height * 2, {}};
-  out.rgb.resize(std::size_t(out.width) * out.height * 3);
-  // Window pixel X samples the texture at X / 2 - 0.25 in texel centres.
-  const auto taps = [](int at, int size, int& a, int& b, double& weightB) {
-    const double u = at / 2.0 - 0.25;
+// The picture stretched to width x height as a GPU samples it bilinearly:
+// window pixel X samples the texture at (X + 0.5) x size / width - 0.5 in
+// texel centres, edges clamped.
+inline RgbImage BilinearResize(const RgbImage& source, int width, int height) {
+  RgbImage out{width, height, {}};
+  out.rgb.resize(std::size_t(width) * height * 3);
+  const auto taps = [](int at, int size, int outSize, int& a, int& b, double& weightB) {
+    const double u = (at + 0.5) * size / outSize - 0.5;
     const int low = int(std::floor(u));
     weightB = u - low;
     a = std::clamp(low, 0, size - 1);
     b = std::clamp(low + 1, 0, size - 1);
   };
   std::size_t i = 0;
-  for (int y = 0; y < out.height; ++y) {
+  for (int y = 0; y < height; ++y) {
     int y0 = 0, y1 = 0;
     double fy = 0;
-    taps(y, source.height, y0, y1, fy);
-    for (int x = 0; x < out.width; ++x) {
+    taps(y, source.height, height, y0, y1, fy);
+    for (int x = 0; x < width; ++x) {
       int x0 = 0, x1 = 0;
       double fx = 0;
-      taps(x, source.width, x0, x1, fx);
+      taps(x, source.width, width, x0, x1, fx);
       for (int c = 0; c < 3; ++c) {
         const auto at = [&](int px, int py) {
           return double(source.rgb[(std::size_t(py) * source.width + px) * 3 + c]);
@@ -174,6 +184,10 @@ inline RgbImage BilinearDouble(const RgbImage& source) {
     }
   }
   return out;
+}
+
+inline RgbImage BilinearDouble(const RgbImage& source) {
+  return BilinearResize(source, source.width * 2, source.height * 2);
 }
 
 inline std::optional<DoubledPicture> LoadDoubled(const fs::path& menuDir, const fs::path& relative) {

@@ -276,7 +276,7 @@ TEST_F(RendererStartTest, SdlsSettingFirstThenTheSystemsOrder) {
                                 FrameGeometry{kSide, kSide, 0, 0, kSide, kSide});
     ASSERT_NE(target, nullptr) << start.tried;
     EXPECT_EQ(target->Name(), "software");
-    EXPECT_EQ(start.orderComplete, c.orderComplete);
+    EXPECT_EQ(start.order.Complete(), c.orderComplete);
     EXPECT_EQ(start.tried, c.tried);
     target.reset();
     SDL_DestroyWindow(window);

@@ -397,6 +397,15 @@ TEST_F(SharpPictureTest, AtAFractionalScaleTheTwinIsResampledOnce) {
   EXPECT_NE(SharpPicture(*picture), nullptr) << "the twin itself still loads";
   EXPECT_EQ(PictureAtScale(*picture, 6)->image.width, 12) << "made again from the kept twin";
 
+  // Sides rounded down: 3 x 5 at 150 % is 4.5 x 7.5.
+  WriteSized("menu/odd.png", 3, 5);
+  WriteSized("menu/2x/odd.png", 6, 10);
+  const Picture odd = LoadPicture(PictureFiles{"menu/odd.png", "menu/2x/odd.png"}, 0);
+  const PictureData* oddAtScale = PictureAtScale(*odd, 6);
+  ASSERT_NE(oddAtScale, nullptr);
+  EXPECT_EQ(oddAtScale->image.width, 4);
+  EXPECT_EQ(oddAtScale->image.height, 7);
+
   const Picture alone = LoadPicture(PictureFiles{"menu/alone.png", "menu/2x/alone.png"}, 0);
   EXPECT_EQ(PictureAtScale(*alone, 6), nullptr) << "no twin: no resampled 1x picture";
   LockPicture(picture, 0);
