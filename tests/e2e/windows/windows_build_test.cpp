@@ -281,20 +281,24 @@ INSTANTIATE_TEST_SUITE_P(Wine, WindowsQuarterScaleTest, ::testing::ValuesIn(kWin
                          [](const auto& info) { return std::string(info.param.name); });
 
 // At 150 % the Windows build under Wine shows the Linux build's screens at
-// Xft.dpi 144 on the same Xvfb, step by step, on the same back end: the
-// same 2x art resampled by the same rule, the same text from FreeType at the
-// same size, drawn by the same Mesa (Wine's opengl32 reaches it) or by the
-// same SDL software renderer.
+// Xft.dpi 144 on the same Xvfb, step by step: the same 2x art resampled by
+// the same rule, the same text from FreeType at the same size, drawn by the
+// same Mesa (Wine's opengl32 reaches it, and Wine's Direct3D is OpenGL
+// underneath) or by the same SDL software renderer. Direct3D 9 under Wine
+// shows one blended pixel of the window 1 away in one channel.
 struct WineScaledBackEnd {
-  const char* backEnd;  // SDL_RENDER_DRIVER for both builds
+  const char* backEnd;       // SDL_RENDER_DRIVER for the Windows build
+  const char* linuxBackEnd;  // and for the Linux build it is held against
   int bound;
 };
 
 void PrintTo(const WineScaledBackEnd& c, std::ostream* out) { *out << c.backEnd; }
 
 const WineScaledBackEnd kWineScaledBackEnds[] = {
-    {"opengl", 0},
-    {"software", 0},
+    {"direct3d", "opengl", 1},
+    {"direct3d11", "opengl", 0},
+    {"opengl", "opengl", 0},
+    {"software", "software", 0},
 };
 
 class WindowsOneAndAHalfScaleScreensTest : public WineScaledDesktopTest,
@@ -316,8 +320,8 @@ TEST_P(WindowsOneAndAHalfScaleScreensTest, ShowTheLinuxBuildsScreensAtXftDpi144)
   const StagedProgram linuxBuild(temp(), LinuxBuild());
   fs::copy_file(E2E_PAD_MENU, linuxBuild.executable(), fs::copy_options::overwrite_existing);
   const std::vector<RgbImage> linuxShots =
-      WalkThroughScreens(linuxBuild, WithRenderer(backEnd.backEnd), frame);
-  ASSERT_TRUE(DrewWith(backEnd.backEnd));
+      WalkThroughScreens(linuxBuild, WithRenderer(backEnd.linuxBackEnd), frame);
+  ASSERT_TRUE(DrewWith(backEnd.linuxBackEnd));
   ASSERT_FALSE(linuxShots.empty());
   ASSERT_EQ(linuxShots.front().width, frame.width) << "Xft.dpi 144 asks for 150 %";
   ASSERT_EQ(linuxShots.front().height, frame.height) << "Xft.dpi 144 asks for 150 %";
@@ -325,7 +329,7 @@ TEST_P(WindowsOneAndAHalfScaleScreensTest, ShowTheLinuxBuildsScreensAtXftDpi144)
   const std::vector<RgbImage> windowsShots =
       WalkThroughScreens(stage(), WithRenderer(backEnd.backEnd), frame);
   ASSERT_TRUE(DrewWith(backEnd.backEnd));
-  ExpectScreensWithin(linuxShots, std::string("linux-") + backEnd.backEnd, windowsShots,
+  ExpectScreensWithin(linuxShots, std::string("linux-") + backEnd.linuxBackEnd, windowsShots,
                       std::string("windows-") + backEnd.backEnd, backEnd.bound);
 }
 
@@ -361,8 +365,8 @@ TEST_P(WindowsDensityChangeTest, TakesTheNewScaleAtItsSizeFromItsCornerAndShowsT
   const StagedProgram linuxBuild(temp(), LinuxBuild());
   fs::copy_file(E2E_PAD_MENU, linuxBuild.executable(), fs::copy_options::overwrite_existing);
   const std::vector<RgbImage> linuxShots =
-      WalkThroughScreens(linuxBuild, WithRenderer(backEnd.backEnd), frame);
-  ASSERT_TRUE(DrewWith(backEnd.backEnd));
+      WalkThroughScreens(linuxBuild, WithRenderer(backEnd.linuxBackEnd), frame);
+  ASSERT_TRUE(DrewWith(backEnd.linuxBackEnd));
   UseTestBuild();
   ProgramOptions options = WithRenderer(backEnd.backEnd);
   options.env.emplace_back("POCKET_DENSITY_CHANGE", "144");
@@ -385,7 +389,7 @@ TEST_P(WindowsDensityChangeTest, TakesTheNewScaleAtItsSizeFromItsCornerAndShowsT
   const Geometry opened = CentredWindow(XvfbScreen(), kWidth, kHeight, {});
   EXPECT_EQ(area.x, opened.x) << "the corner of the window as it opened at 100 %: " << GeometryText(area);
   EXPECT_EQ(area.y, opened.y) << "the corner of the window as it opened at 100 %: " << GeometryText(area);
-  ExpectScreensWithin(linuxShots, std::string("linux-") + backEnd.backEnd, windowsShots,
+  ExpectScreensWithin(linuxShots, std::string("linux-") + backEnd.linuxBackEnd, windowsShots,
                       std::string("windows-") + backEnd.backEnd, backEnd.bound);
 }
 
