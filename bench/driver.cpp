@@ -6,7 +6,7 @@
 // Usage: bench-driver --dist DIR --traced EXE --reference EXE --probe EXE
 //        [--windows-dist DIR --windows-reference EXE]
 //        [--runs N] [--seconds S] [--clicks N] [--launches N]
-//        [--only ttff,load,pacing,panel,game,windows] [--keep] [--verbose]
+//        [--only ttff,load,pacing,panel,game,scale,windows] [--keep] [--verbose]
 // The Windows figures are taken when the Windows builds are named.
 // --keep leaves the work folder (logs, frame trace) in place and names it;
 // --verbose lists every sample on standard error.
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "measures.h"
 #include "process.h"
 #include "report.h"
+#include "rules/area_resample.h"
 #include "tests/support/process.h"
 #include "xserver.h"
 
@@ -35,6 +37,10 @@ using namespace bench;
 
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
+constexpr const char* kWindowTitle = "Festival of Pocket Pastimes!";
+// Room for the window at every desktop scale the bench measures, with no
+// window manager to take any of it.
+constexpr support::ScreenSize kScaleScreen{2560, 1600, 24};
 
 // The menu's screen as the bench knows it, in window coordinates. The
 // background shows through at these points in the menu as in the reference.
@@ -105,6 +111,60 @@ std::vector<PixelCheck> BackgroundChecks(const RgbPicture& splash, Point origin)
     const Rgb colour = splash.At(at.x, at.y);
     if (colour.r + colour.g + colour.b < 30) continue;
     const Point root = Add(origin, at);
+    checks.push_back({root.x, root.y, colour});
+  }
+  return checks;
+}
+
+// A menu pixel's place in a window at a scale in quarters: the middle of
+// the window pixels it covers.
+Point AtScale(Point at, int quarters) {
+  return {(2 * at.x + 1) * quarters / 8, (2 * at.y + 1) * quarters / 8};
+}
+
+// The background as the menu shows it at a scale: its twin of twice the size
+// as it is at 2x, resampled by area (as the menu resamples it) at other
+// scales.
+RgbPicture BackgroundAtScale(const RgbPicture& twin, int quarters) {
+  if (quarters == 8) return twin;
+  platform::Image source{twin.width, twin.height, false, {}};
+  source.rgba.reserve(twin.rgb.size() / 3 * 4);
+  for (std::size_t i = 0; i < twin.rgb.size(); i += 3) {
+    source.rgba.insert(source.rgba.end(), {twin.rgb[i], twin.rgb[i + 1], twin.rgb[i + 2], 255});
+  }
+  const platform::Image resampled = platform::AreaResample(source, kWindowWidth * quarters / 4,
+                                                           kWindowHeight * quarters / 4);
+  RgbPicture picture{resampled.width, resampled.height, {}};
+  for (std::size_t i = 0; i < resampled.rgba.size(); i += 4) {
+    picture.rgb.insert(picture.rgb.end(), {resampled.rgba[i], resampled.rgba[i + 1], resampled.rgba[i + 2]});
+  }
+  return picture;
+}
+
+// Whether any pixel of the twin near the twin's part of a menu pixel is pure
+// black, which the menu masks out: the menu's pixel there is not the plain
+// resampled one.
+bool NearMaskedPixel(const RgbPicture& twin, Point at) {
+  for (int y = 2 * at.y - 2; y <= 2 * at.y + 3; ++y) {
+    for (int x = 2 * at.x - 2; x <= 2 * at.x + 3; ++x) {
+      if (x < 0 || y < 0 || x >= twin.width || y >= twin.height) continue;
+      const Rgb colour = twin.At(x, y);
+      if (colour.r + colour.g + colour.b == 0) return true;
+    }
+  }
+  return false;
+}
+
+// The first frame's points at a scale above 1x, in a window whose top-left
+// corner is at `origin`.
+std::vector<PixelCheck> ScaledBackgroundChecks(const RgbPicture& twin, int quarters, Point origin) {
+  const RgbPicture shown = BackgroundAtScale(twin, quarters);
+  std::vector<PixelCheck> checks;
+  for (const Point& at : kBackgroundPoints) {
+    const Point window = AtScale(at, quarters);
+    const Rgb colour = shown.At(window.x, window.y);
+    if (colour.r + colour.g + colour.b < 30 || NearMaskedPixel(twin, at)) continue;
+    const Point root = Add(origin, window);
     checks.push_back({root.x, root.y, colour});
   }
   return checks;
@@ -214,6 +274,28 @@ bool MakeWatch(const fs::path& program, Point origin, Watch& watch) {
   return watch.scene.firstFrame.size() >= 4 && watch.targets.size() >= 2;
 }
 
+// The menu's scene at a desktop scale, its window centred on a screen of
+// `screen` pixels (SDL centres it, and no window manager moves it); false
+// when the art gives too few points to watch.
+bool MakeScaledScene(const fs::path& program, const DesktopScale& scale, support::ScreenSize screen,
+                     Scene& scene) {
+  const Point origin{(screen.width - scale.width()) / 2, (screen.height - scale.height()) / 2};
+  if (scale.quarters == 4) {
+    scene.firstFrame = BackgroundChecks(DecodePng(program / "menu/splash1.png"), origin);
+  } else {
+    const RgbPicture twin = DecodePng(program / "menu/2x/splash1.png");
+    if (twin.width != 2 * kWindowWidth || twin.height != 2 * kWindowHeight) return false;
+    scene.firstFrame = ScaledBackgroundChecks(twin, scale.quarters, origin);
+  }
+  scene.rest = Add(origin, AtScale(kRest, scale.quarters));
+  scene.sweepFrom = Add(origin, AtScale(kSweepFrom, scale.quarters));
+  scene.sweepTo = Add(origin, AtScale(kSweepTo, scale.quarters));
+  scene.title = kWindowTitle;
+  scene.width = scale.width();
+  scene.height = scale.height();
+  return scene.firstFrame.size() >= 4;
+}
+
 // The programs the bench starts, and the files they leave behind. The menu
 // and the traced menu are started once per back end (MenuLaunch).
 struct Launches {
@@ -293,6 +375,48 @@ void Progress(const std::string& what, const BackEnd& backEnd) {
   Progress((what + ", " + backEnd.name).c_str());
 }
 
+// The menu with one back end on the big screen at one desktop scale, which
+// is set in the server's resources just before each start.
+Launch ScaledMenuLaunch(const Launches& launches, const BackEnd& backEnd, const DesktopScale& scale,
+                        const Xvfb& x) {
+  Launch launch = WithEnv(launches.menu, backEnd.env);
+  launch.env.push_back("DISPLAY=" + x.name());
+  launch.log = launches.work / ("menu-" + backEnd.name + "-at-" + scale.name + ".log");
+  launch.prepare = [&x, dpi = scale.dpi] { return x.SetXftDpi(dpi); };
+  return launch;
+}
+
+// First frame and peak memory at each desktop scale, for each back end, on
+// a screen of their own: every back end at every scale alternating in one
+// loop for the first frame, then the load run of each for its peak.
+void MeasureScales(const Options& options, const Xvfb& x, const Launches& launches,
+                   const std::vector<Scene>& scenes, Figures& figures) {
+  Progress("time to first frame at each desktop scale");
+  const std::vector<DesktopScale> scales = DesktopScales();
+  std::vector<Launch> all;
+  std::vector<Scene> allScenes;
+  for (MenuFigures& menu : figures.menus) {
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+      all.push_back(ScaledMenuLaunch(launches, menu.backEnd, scales[i], x));
+      allScenes.push_back(scenes[i]);
+    }
+  }
+  std::vector<std::vector<double>> times = AlternateTimeToFirstFrame(x, all, allScenes, options.runs);
+  figures.scaleRuns = options.runs;
+  std::size_t at = 0;
+  for (MenuFigures& menu : figures.menus) {
+    for (const DesktopScale& scale : scales) {
+      Progress("peak memory at " + scale.name + " %", menu.backEnd);
+      ScaledFigures scaled{scale, std::move(times[at]), MeasureLoad(x, all[at], allScenes[at], options.seconds)};
+      ListSamples(options, ("time to first frame at " + scale.name + " %, " + menu.backEnd.name + " (ms)").c_str(),
+                  scaled.ttff);
+      menu.scaled.push_back(std::move(scaled));
+      ++at;
+    }
+  }
+}
+
+
 // The groups measured for one back end of the menu.
 void MeasureMenu(const Options& options, const Xvfb& x, const Launches& launches,
                  const Watch& watch, MenuFigures& menu) {
@@ -345,13 +469,14 @@ void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launc
 
 // The Windows builds, when named, on the same Xvfb after the Linux figures.
 void MeasureWindows(const Options& options, const Xvfb& x, const Scene& scene,
-                    const fs::path& work, Figures& figures) {
+                    const ScaledDesktop& scaled, const fs::path& work, Figures& figures) {
   const auto dist = options.paths.find("--windows-dist");
   const auto reference = options.paths.find("--windows-reference");
   if (dist == options.paths.end() || reference == options.paths.end() || !options.Wants("windows"))
     return;
   figures.windowsAsked = true;
-  figures.windows = MeasureWindowsFigures({dist->second, reference->second}, x, scene, work,
+  figures.windows = MeasureWindowsFigures({dist->second, reference->second}, x, scene,
+                                          options.Wants("scale") ? &scaled : nullptr, work,
                                           WindowsBackEnds(), options.runs, options.seconds);
 }
 
@@ -390,9 +515,32 @@ int main(int argc, char** argv) {
     figures.menus.back().backEnd = backEnd;
   }
   figures.display = x.name();
+  // The desktop scales on a screen of their own, with their own scenes.
+  std::optional<Xvfb> big;
+  ScaledDesktop scaled;
+  if (options.Wants("scale")) {
+    big.emplace(temp.path() / "xvfb-scales.log", kScaleScreen);
+    if (!big->ok()) {
+      std::fprintf(stderr, "bench-driver: the Xvfb for the desktop scales did not start\n");
+      return 1;
+    }
+    scaled.x = &*big;
+    for (const DesktopScale& scale : DesktopScales()) {
+      scaled.scenes.emplace_back();
+      if (!MakeScaledScene(program, scale, kScaleScreen, scaled.scenes.back())) {
+        std::fprintf(stderr, "bench-driver: the menu's art does not give enough points to watch at %s %%\n",
+                     scale.name.c_str());
+        return 1;
+      }
+    }
+    figures.scaleScreen = std::to_string(kScaleScreen.width) + "x" + std::to_string(kScaleScreen.height) +
+                          "x" + std::to_string(kScaleScreen.depth);
+  }
   figures.loadBefore = LoadAverage();
-  MeasureFigures(options, x, MakeLaunches(temp.path(), program, x.name()), watch, figures);
-  MeasureWindows(options, x, watch.scene, temp.path(), figures);
+  const Launches launches = MakeLaunches(temp.path(), program, x.name());
+  MeasureFigures(options, x, launches, watch, figures);
+  if (big) MeasureScales(options, *big, launches, scaled.scenes, figures);
+  MeasureWindows(options, x, watch.scene, scaled, temp.path(), figures);
   figures.loadAfter = LoadAverage();
   return PrintReport(figures) ? 0 : 1;
 }

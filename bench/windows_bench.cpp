@@ -55,10 +55,54 @@ void Progress(const char* what) {
   std::fflush(stderr);
 }
 
+// The desktop's density as Windows keeps it, the user's LogPixels (none:
+// the default, 96), set in the prefix through its kept server, which every
+// later start reads.
+bool SetLogPixels(const Wine& wine, std::optional<int> dpi) {
+  const std::string key = "HKCU\\Control Panel\\Desktop";
+  if (!dpi) return wine.Run({"wine", "reg", "delete", key, "/v", "LogPixels", "/f"});
+  return wine.Run({"wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                   std::to_string(*dpi), "/f"});
+}
+
+// First frame and peak memory of each back end at each desktop scale, on the
+// scales' screen: all alternating in one loop, then a load run each.
+void MeasureScales(const Wine& wine, const fs::path& program, const ScaledDesktop& scaled,
+                   const fs::path& work, int runs, double seconds, WindowsFigures& figures) {
+  const std::vector<DesktopScale> scales = DesktopScales();
+  std::vector<Launch> launches;
+  std::vector<Scene> scenes;
+  for (const WindowsMenuFigures& menu : figures.menus) {
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+      Launch launch = WithEnv(wine.Start({WindowsPath(program / "pocket-pastimes.exe")},
+                                         work / ("menu-windows-" + menu.backEnd.name + "-at-" +
+                                                 scales[i].name + ".log")),
+                              menu.backEnd.env);
+      launch.env.push_back("DISPLAY=" + scaled.x->name());
+      launch.prepare = [&wine, dpi = scales[i].dpi] { return SetLogPixels(wine, dpi); };
+      launches.push_back(std::move(launch));
+      scenes.push_back(scaled.scenes[i]);
+    }
+  }
+  Progress("time to first frame at each desktop scale");
+  std::vector<std::vector<double>> times = AlternateTimeToFirstFrame(*scaled.x, launches, scenes, runs);
+  std::size_t at = 0;
+  for (WindowsMenuFigures& menu : figures.menus) {
+    for (const DesktopScale& scale : scales) {
+      Progress(("peak memory at " + scale.name + " %, " + menu.backEnd.name).c_str());
+      menu.scaled.push_back(
+          {scale, std::move(times[at]), MeasureLoad(*scaled.x, launches[at], scenes[at], seconds)});
+      ++at;
+    }
+  }
+  SetLogPixels(wine, std::nullopt);
+}
+
 }  // namespace
 
 std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, const Xvfb& x,
-                                                    const Scene& scene, const fs::path& work,
+                                                    const Scene& scene, const ScaledDesktop* scaled,
+                                                    const fs::path& work,
                                                     const std::vector<BackEnd>& backEnds,
                                                     int runs, double seconds) {
   const fs::path program = work / "program-windows";
@@ -90,8 +134,9 @@ std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, c
   for (std::size_t i = 0; i < backEnds.size(); ++i) {
     Progress(("CPU and memory: menu, " + backEnds[i].name).c_str());
     figures.menus.push_back(
-        {backEnds[i], std::move(times[i]), MeasureLoad(x, launches[i], scene, seconds)});
+        {backEnds[i], std::move(times[i]), MeasureLoad(x, launches[i], scene, seconds), {}});
   }
+  if (scaled) MeasureScales(wine, program, *scaled, work, runs, seconds, figures);
   return figures;
 }
 
