@@ -66,9 +66,15 @@ bool SetLogPixels(const Wine& wine, std::optional<int> dpi) {
 }
 
 // First frame and peak memory of each back end at each desktop scale, on the
-// scales' screen: all alternating in one loop, then a load run each.
-void MeasureScales(const Wine& wine, const fs::path& program, const ScaledDesktop& scaled,
+// scales' screen: all alternating in one loop, then a load run each. The
+// prefix's server is started again on that screen first: the programs of one
+// server show their windows on the display its first program (Wine's
+// desktop process) opened, whatever DISPLAY a later one is given.
+bool MeasureScales(const Wine& smallScreen, const fs::path& program, const ScaledDesktop& scaled,
                    const fs::path& work, int runs, double seconds, WindowsFigures& figures) {
+  Wine wine = smallScreen;
+  wine.env.push_back("DISPLAY=" + scaled.x->name());
+  if (!wine.Run({"wineserver", "-k"}) || !wine.Run({"wineserver", "-p"})) return false;
   const std::vector<DesktopScale> scales = DesktopScales();
   std::vector<Launch> launches;
   std::vector<Scene> scenes;
@@ -78,7 +84,6 @@ void MeasureScales(const Wine& wine, const fs::path& program, const ScaledDeskto
                                          work / ("menu-windows-" + menu.backEnd.name + "-at-" +
                                                  scales[i].name + ".log")),
                               menu.backEnd.env);
-      launch.env.push_back("DISPLAY=" + scaled.x->name());
       launch.prepare = [&wine, dpi = scales[i].dpi] { return SetLogPixels(wine, dpi); };
       launches.push_back(std::move(launch));
       scenes.push_back(scaled.scenes[i]);
@@ -96,6 +101,7 @@ void MeasureScales(const Wine& wine, const fs::path& program, const ScaledDeskto
     }
   }
   SetLogPixels(wine, std::nullopt);
+  return true;
 }
 
 }  // namespace
@@ -136,7 +142,8 @@ std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, c
     figures.menus.push_back(
         {backEnds[i], std::move(times[i]), MeasureLoad(x, launches[i], scene, seconds), {}});
   }
-  if (scaled) MeasureScales(wine, program, *scaled, work, runs, seconds, figures);
+  if (scaled && !MeasureScales(wine, program, *scaled, work, runs, seconds, figures))
+    Progress("the prefix's server could not be started again on the scales' screen");
   return figures;
 }
 
