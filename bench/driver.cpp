@@ -10,8 +10,6 @@
 // The Windows figures are taken when the Windows builds are named.
 // --keep leaves the work folder (logs, frame trace) in place and names it;
 // --verbose lists every sample on standard error.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,8 +24,8 @@
 #include "back_ends.h"
 #include "measures.h"
 #include "process.h"
+#include "menu_screen.h"
 #include "report.h"
-#include "rules/area_resample.h"
 #include "tests/support/process.h"
 #include "xserver.h"
 
@@ -35,17 +33,12 @@ namespace {
 
 using namespace bench;
 
-constexpr int kWindowWidth = 800;
-constexpr int kWindowHeight = 600;
-constexpr const char* kWindowTitle = "Festival of Pocket Pastimes!";
 // Room for the window at every desktop scale the bench measures, with no
 // window manager to take any of it.
 constexpr support::ScreenSize kScaleScreen{2560, 1600, 24};
 
-// The menu's screen as the bench knows it, in window coordinates. The
-// background shows through at these points in the menu as in the reference.
-constexpr Point kBackgroundPoints[] = {{8, 8},     {792, 8},   {8, 592},   {792, 592},
-                                       {420, 300}, {420, 560}, {600, 585}, {480, 20}};
+// More of the menu's screen as the bench knows it (menu_screen.h), in
+// window coordinates at 1x.
 struct CatalogueGame {
   const char* dir;
   const char* exe;
@@ -59,9 +52,6 @@ constexpr Point kListButton{590, 68};  // the first button's centre
 constexpr int kListRowSpacing = 50;
 constexpr Point kPreviewCorner{100, 148};  // 280 x 160, centred on the panel
 constexpr Point kLaunchButton{240, 515};
-constexpr Point kRest{720, 580};  // over no button
-constexpr Point kSweepFrom{500, 50};
-constexpr Point kSweepTo{680, 545};
 
 struct Options {
   std::map<std::string, std::string> paths;
@@ -77,98 +67,6 @@ struct Options {
     return only.empty() || ("," + only + ",").find("," + group + ",") != std::string::npos;
   }
 };
-
-struct RgbPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-RgbPicture DecodePng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  RgbPicture picture;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  return picture;
-}
-
-Point Add(Point origin, Point at) { return {origin.x + at.x, origin.y + at.y}; }
-
-// Pure black in the background is masked out by the menu, so only coloured
-// points say that the background is on the screen.
-std::vector<PixelCheck> BackgroundChecks(const RgbPicture& splash, Point origin) {
-  std::vector<PixelCheck> checks;
-  for (const Point& at : kBackgroundPoints) {
-    const Rgb colour = splash.At(at.x, at.y);
-    if (colour.r + colour.g + colour.b < 30) continue;
-    const Point root = Add(origin, at);
-    checks.push_back({root.x, root.y, colour});
-  }
-  return checks;
-}
-
-// A menu pixel's place in a window at a scale in quarters: the middle of
-// the window pixels it covers.
-Point AtScale(Point at, int quarters) {
-  return {(2 * at.x + 1) * quarters / 8, (2 * at.y + 1) * quarters / 8};
-}
-
-// The background as the menu shows it at a scale: its twin of twice the size
-// as it is at 2x, resampled by area (as the menu resamples it) at other
-// scales.
-RgbPicture BackgroundAtScale(const RgbPicture& twin, int quarters) {
-  if (quarters == 8) return twin;
-  platform::Image source{twin.width, twin.height, false, {}};
-  source.rgba.reserve(twin.rgb.size() / 3 * 4);
-  for (std::size_t i = 0; i < twin.rgb.size(); i += 3) {
-    source.rgba.insert(source.rgba.end(), {twin.rgb[i], twin.rgb[i + 1], twin.rgb[i + 2], 255});
-  }
-  const platform::Image resampled = platform::AreaResample(source, kWindowWidth * quarters / 4,
-                                                           kWindowHeight * quarters / 4);
-  RgbPicture picture{resampled.width, resampled.height, {}};
-  for (std::size_t i = 0; i < resampled.rgba.size(); i += 4) {
-    picture.rgb.insert(picture.rgb.end(), {resampled.rgba[i], resampled.rgba[i + 1], resampled.rgba[i + 2]});
-  }
-  return picture;
-}
-
-// Whether any pixel of the twin near the twin's part of a menu pixel is pure
-// black, which the menu masks out: the menu's pixel there is not the plain
-// resampled one.
-bool NearMaskedPixel(const RgbPicture& twin, Point at) {
-  for (int y = 2 * at.y - 2; y <= 2 * at.y + 3; ++y) {
-    for (int x = 2 * at.x - 2; x <= 2 * at.x + 3; ++x) {
-      if (x < 0 || y < 0 || x >= twin.width || y >= twin.height) continue;
-      const Rgb colour = twin.At(x, y);
-      if (colour.r + colour.g + colour.b == 0) return true;
-    }
-  }
-  return false;
-}
-
-// The first frame's points at a scale above 1x, in a window whose top-left
-// corner is at `origin`.
-std::vector<PixelCheck> ScaledBackgroundChecks(const RgbPicture& twin, int quarters, Point origin) {
-  const RgbPicture shown = BackgroundAtScale(twin, quarters);
-  std::vector<PixelCheck> checks;
-  for (const Point& at : kBackgroundPoints) {
-    const Point window = AtScale(at, quarters);
-    const Rgb colour = shown.At(window.x, window.y);
-    if (colour.r + colour.g + colour.b < 30 || NearMaskedPixel(twin, at)) continue;
-    const Point root = Add(origin, window);
-    checks.push_back({root.x, root.y, colour});
-  }
-  return checks;
-}
 
 // A 4 x 3 grid over the preview picture.
 std::vector<PixelCheck> PanelChecks(const RgbPicture& preview, Point origin) {
@@ -272,28 +170,6 @@ bool MakeWatch(const fs::path& program, Point origin, Watch& watch) {
                              PanelChecks(preview, origin)});
   }
   return watch.scene.firstFrame.size() >= 4 && watch.targets.size() >= 2;
-}
-
-// The menu's scene at a desktop scale, its window centred on a screen of
-// `screen` pixels (SDL centres it, and no window manager moves it); false
-// when the art gives too few points to watch.
-bool MakeScaledScene(const fs::path& program, const DesktopScale& scale, support::ScreenSize screen,
-                     Scene& scene) {
-  const Point origin{(screen.width - scale.width()) / 2, (screen.height - scale.height()) / 2};
-  if (scale.quarters == 4) {
-    scene.firstFrame = BackgroundChecks(DecodePng(program / "menu/splash1.png"), origin);
-  } else {
-    const RgbPicture twin = DecodePng(program / "menu/2x/splash1.png");
-    if (twin.width != 2 * kWindowWidth || twin.height != 2 * kWindowHeight) return false;
-    scene.firstFrame = ScaledBackgroundChecks(twin, scale.quarters, origin);
-  }
-  scene.rest = Add(origin, AtScale(kRest, scale.quarters));
-  scene.sweepFrom = Add(origin, AtScale(kSweepFrom, scale.quarters));
-  scene.sweepTo = Add(origin, AtScale(kSweepTo, scale.quarters));
-  scene.title = kWindowTitle;
-  scene.width = scale.width();
-  scene.height = scale.height();
-  return scene.firstFrame.size() >= 4;
 }
 
 // The programs the bench starts, and the files they leave behind. The menu
@@ -401,21 +277,22 @@ void MeasureScales(const Options& options, const Xvfb& x, const Launches& launch
       allScenes.push_back(scenes[i]);
     }
   }
-  std::vector<std::vector<double>> times = AlternateTimeToFirstFrame(x, all, allScenes, options.runs);
+  std::vector<std::vector<double>> times =
+      AlternateTimeToFirstFrame(x, all, allScenes, options.runs);
   figures.scaleRuns = options.runs;
   std::size_t at = 0;
   for (MenuFigures& menu : figures.menus) {
     for (const DesktopScale& scale : scales) {
       Progress("peak memory at " + scale.name + " %", menu.backEnd);
-      ScaledFigures scaled{scale, std::move(times[at]), MeasureLoad(x, all[at], allScenes[at], options.seconds)};
-      ListSamples(options, ("time to first frame at " + scale.name + " %, " + menu.backEnd.name + " (ms)").c_str(),
-                  scaled.ttff);
+      ScaledFigures scaled{scale, std::move(times[at]),
+                           MeasureLoad(x, all[at], allScenes[at], options.seconds)};
+      const std::string what = "time to first frame at " + scale.name + " %, " + menu.backEnd.name;
+      ListSamples(options, (what + " (ms)").c_str(), scaled.ttff);
       menu.scaled.push_back(std::move(scaled));
       ++at;
     }
   }
 }
-
 
 // The groups measured for one back end of the menu.
 void MeasureMenu(const Options& options, const Xvfb& x, const Launches& launches,
@@ -527,14 +404,15 @@ int main(int argc, char** argv) {
     scaled.x = &*big;
     for (const DesktopScale& scale : DesktopScales()) {
       scaled.scenes.emplace_back();
-      if (!MakeScaledScene(program, scale, kScaleScreen, scaled.scenes.back())) {
-        std::fprintf(stderr, "bench-driver: the menu's art does not give enough points to watch at %s %%\n",
+      if (!MakeScaledScene(program / "menu", scale, kScaleScreen, scaled.scenes.back())) {
+        std::fprintf(stderr, "bench-driver: the menu's art gives too few points to watch at %s %%\n",
                      scale.name.c_str());
         return 1;
       }
     }
-    figures.scaleScreen = std::to_string(kScaleScreen.width) + "x" + std::to_string(kScaleScreen.height) +
-                          "x" + std::to_string(kScaleScreen.depth);
+    figures.scaleScreen = std::to_string(kScaleScreen.width) + "x" +
+                          std::to_string(kScaleScreen.height) + "x" +
+                          std::to_string(kScaleScreen.depth);
   }
   figures.loadBefore = LoadAverage();
   const Launches launches = MakeLaunches(temp.path(), program, x.name());

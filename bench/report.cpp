@@ -113,9 +113,10 @@ void AddScaledRows(const std::vector<ScaledFigures>& scaled, int runs, std::vect
   const std::string versus = " (vs " + base.scale.name + " %)";
   for (const ScaledFigures& s : scaled) {
     const bool isBase = &s == &base;
-    rows.push_back(RatioRow("time_to_first_frame_at_" + s.scale.name,
-                            "first frame at " + s.scale.name + " %" + (isBase ? ", median of " + std::to_string(runs) : versus),
-                            "ms", "%.1f", ttff(s), isBase ? NAN : ttff(base), NAN, ""));
+    const std::string label = "first frame at " + s.scale.name + " %" +
+                              (isBase ? ", median of " + std::to_string(runs) : versus);
+    rows.push_back(RatioRow("time_to_first_frame_at_" + s.scale.name, label, "ms", "%.1f", ttff(s),
+                            isBase ? NAN : ttff(base), NAN, ""));
   }
   for (const ScaledFigures& s : scaled) {
     const bool isBase = &s == &base;
@@ -256,8 +257,8 @@ void PrintScaledNote(const std::string& name, const std::vector<ScaledFigures>& 
   if (scaled.empty()) return;
   std::printf("    %s, first frame min..max:", name.c_str());
   for (const ScaledFigures& s : scaled) {
-    std::printf(" %s %% (%d x %d) %.1f..%.1f ms, %zu of %d runs;", s.scale.name.c_str(), s.scale.width(),
-                s.scale.height(), Min(s.ttff), Max(s.ttff), s.ttff.size(), runs);
+    std::printf(" %s %% (%d x %d) %.1f..%.1f ms, %zu of %d runs;", s.scale.name.c_str(),
+                s.scale.width(), s.scale.height(), Min(s.ttff), Max(s.ttff), s.ttff.size(), runs);
   }
   std::printf("\n");
 }
@@ -313,9 +314,11 @@ void PrintNotes(const Figures& f) {
     std::printf("\n");
   }
   if (f.scaleRuns > 0) {
-    std::printf("  desktop scales on their own Xvfb %s, no window manager; each run's window checked for its scale's size\n",
+    std::printf("  desktop scales on their own Xvfb %s, no window manager; each run's window "
+                "checked for its scale's size\n",
                 f.scaleScreen.c_str());
-    for (const MenuFigures& m : f.menus) PrintScaledNote("Linux " + m.backEnd.name, m.scaled, f.scaleRuns);
+    for (const MenuFigures& m : f.menus)
+      PrintScaledNote("Linux " + m.backEnd.name, m.scaled, f.scaleRuns);
     if (f.windows) {
       for (const WindowsMenuFigures& m : f.windows->menus)
         PrintScaledNote("Windows/Wine " + m.backEnd.name, m.scaled, f.windows->runs);

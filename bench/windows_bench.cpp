@@ -90,7 +90,8 @@ bool MeasureScales(const Wine& smallScreen, const fs::path& program, const Scale
     }
   }
   Progress("time to first frame at each desktop scale");
-  std::vector<std::vector<double>> times = AlternateTimeToFirstFrame(*scaled.x, launches, scenes, runs);
+  std::vector<std::vector<double>> times =
+      AlternateTimeToFirstFrame(*scaled.x, launches, scenes, runs);
   std::size_t at = 0;
   for (WindowsMenuFigures& menu : figures.menus) {
     for (const DesktopScale& scale : scales) {
