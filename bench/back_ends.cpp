@@ -29,4 +29,8 @@ std::vector<BackEnd> WindowsBackEnds() {
   };
 }
 
+std::vector<DesktopScale> DesktopScales() {
+  return {{"100", std::nullopt, 4}, {"150", 144, 6}, {"200", 192, 8}};
+}
+
 }  // namespace bench

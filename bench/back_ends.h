@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,22 @@ std::vector<BackEnd> LinuxBackEnds();
 // The Windows menu under Wine: direct3d first (its default there), then the
 // software path.
 std::vector<BackEnd> WindowsBackEnds();
+
+// A desktop scale the first frame and the peak memory are measured at, on a
+// screen with room for the window at every one: the density the desktop
+// says (Xft.dpi on X, LogPixels under Wine; none: not said, 1x) and the
+// window it must give, 800 x 600 times quarters / 4.
+struct DesktopScale {
+  std::string name;  // the rows' names' suffix and the table's label: "150"
+  std::optional<int> dpi;
+  int quarters = 4;
+  int width() const { return (800 * quarters + 2) / 4; }
+  int height() const { return (600 * quarters + 2) / 4; }
+};
+
+// 1x, 150 % (the menu's pictures resampled from their twins) and 2x (the
+// twins as they are), in that order: the first is what the others are
+// compared with.
+std::vector<DesktopScale> DesktopScales();
 
 }  // namespace bench

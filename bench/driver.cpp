@@ -6,18 +6,17 @@
 // Usage: bench-driver --dist DIR --traced EXE --reference EXE --probe EXE
 //        [--windows-dist DIR --windows-reference EXE]
 //        [--runs N] [--seconds S] [--clicks N] [--launches N]
-//        [--only ttff,load,pacing,panel,game,windows] [--keep] [--verbose]
+//        [--only ttff,load,pacing,panel,game,scale,windows] [--keep] [--verbose]
 // The Windows figures are taken when the Windows builds are named.
 // --keep leaves the work folder (logs, frame trace) in place and names it;
 // --verbose lists every sample on standard error.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "back_ends.h"
 #include "measures.h"
 #include "process.h"
+#include "menu_screen.h"
 #include "report.h"
 #include "tests/support/process.h"
 #include "xserver.h"
@@ -33,13 +33,12 @@ namespace {
 
 using namespace bench;
 
-constexpr int kWindowWidth = 800;
-constexpr int kWindowHeight = 600;
+// Room for the window at every desktop scale the bench measures, with no
+// window manager to take any of it.
+constexpr support::ScreenSize kScaleScreen{2560, 1600, 24};
 
-// The menu's screen as the bench knows it, in window coordinates. The
-// background shows through at these points in the menu as in the reference.
-constexpr Point kBackgroundPoints[] = {{8, 8},     {792, 8},   {8, 592},   {792, 592},
-                                       {420, 300}, {420, 560}, {600, 585}, {480, 20}};
+// More of the menu's screen as the bench knows it (menu_screen.h), in
+// window coordinates at 1x.
 struct CatalogueGame {
   const char* dir;
   const char* exe;
@@ -53,9 +52,6 @@ constexpr Point kListButton{590, 68};  // the first button's centre
 constexpr int kListRowSpacing = 50;
 constexpr Point kPreviewCorner{100, 148};  // 280 x 160, centred on the panel
 constexpr Point kLaunchButton{240, 515};
-constexpr Point kRest{720, 580};  // over no button
-constexpr Point kSweepFrom{500, 50};
-constexpr Point kSweepTo{680, 545};
 
 struct Options {
   std::map<std::string, std::string> paths;
@@ -71,44 +67,6 @@ struct Options {
     return only.empty() || ("," + only + ",").find("," + group + ",") != std::string::npos;
   }
 };
-
-struct RgbPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-RgbPicture DecodePng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  RgbPicture picture;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  return picture;
-}
-
-Point Add(Point origin, Point at) { return {origin.x + at.x, origin.y + at.y}; }
-
-// Pure black in the background is masked out by the menu, so only coloured
-// points say that the background is on the screen.
-std::vector<PixelCheck> BackgroundChecks(const RgbPicture& splash, Point origin) {
-  std::vector<PixelCheck> checks;
-  for (const Point& at : kBackgroundPoints) {
-    const Rgb colour = splash.At(at.x, at.y);
-    if (colour.r + colour.g + colour.b < 30) continue;
-    const Point root = Add(origin, at);
-    checks.push_back({root.x, root.y, colour});
-  }
-  return checks;
-}
 
 // A 4 x 3 grid over the preview picture.
 std::vector<PixelCheck> PanelChecks(const RgbPicture& preview, Point origin) {
@@ -293,6 +251,49 @@ void Progress(const std::string& what, const BackEnd& backEnd) {
   Progress((what + ", " + backEnd.name).c_str());
 }
 
+// The menu with one back end on the big screen at one desktop scale, which
+// is set in the server's resources just before each start.
+Launch ScaledMenuLaunch(const Launches& launches, const BackEnd& backEnd, const DesktopScale& scale,
+                        const Xvfb& x) {
+  Launch launch = WithEnv(launches.menu, backEnd.env);
+  launch.env.push_back("DISPLAY=" + x.name());
+  launch.log = launches.work / ("menu-" + backEnd.name + "-at-" + scale.name + ".log");
+  launch.prepare = [&x, dpi = scale.dpi] { return x.SetXftDpi(dpi); };
+  return launch;
+}
+
+// First frame and peak memory at each desktop scale, for each back end, on
+// a screen of their own: every back end at every scale alternating in one
+// loop for the first frame, then the load run of each for its peak.
+void MeasureScales(const Options& options, const Xvfb& x, const Launches& launches,
+                   const std::vector<Scene>& scenes, Figures& figures) {
+  Progress("time to first frame at each desktop scale");
+  const std::vector<DesktopScale> scales = DesktopScales();
+  std::vector<Launch> all;
+  std::vector<Scene> allScenes;
+  for (MenuFigures& menu : figures.menus) {
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+      all.push_back(ScaledMenuLaunch(launches, menu.backEnd, scales[i], x));
+      allScenes.push_back(scenes[i]);
+    }
+  }
+  std::vector<std::vector<double>> times =
+      AlternateTimeToFirstFrame(x, all, allScenes, options.runs);
+  figures.scaleRuns = options.runs;
+  std::size_t at = 0;
+  for (MenuFigures& menu : figures.menus) {
+    for (const DesktopScale& scale : scales) {
+      Progress("peak memory at " + scale.name + " %", menu.backEnd);
+      ScaledFigures scaled{scale, std::move(times[at]),
+                           MeasureLoad(x, all[at], allScenes[at], options.seconds)};
+      const std::string what = "time to first frame at " + scale.name + " %, " + menu.backEnd.name;
+      ListSamples(options, (what + " (ms)").c_str(), scaled.ttff);
+      menu.scaled.push_back(std::move(scaled));
+      ++at;
+    }
+  }
+}
+
 // The groups measured for one back end of the menu.
 void MeasureMenu(const Options& options, const Xvfb& x, const Launches& launches,
                  const Watch& watch, MenuFigures& menu) {
@@ -345,13 +346,14 @@ void MeasureFigures(const Options& options, const Xvfb& x, const Launches& launc
 
 // The Windows builds, when named, on the same Xvfb after the Linux figures.
 void MeasureWindows(const Options& options, const Xvfb& x, const Scene& scene,
-                    const fs::path& work, Figures& figures) {
+                    const ScaledDesktop& scaled, const fs::path& work, Figures& figures) {
   const auto dist = options.paths.find("--windows-dist");
   const auto reference = options.paths.find("--windows-reference");
   if (dist == options.paths.end() || reference == options.paths.end() || !options.Wants("windows"))
     return;
   figures.windowsAsked = true;
-  figures.windows = MeasureWindowsFigures({dist->second, reference->second}, x, scene, work,
+  figures.windows = MeasureWindowsFigures({dist->second, reference->second}, x, scene,
+                                          options.Wants("scale") ? &scaled : nullptr, work,
                                           WindowsBackEnds(), options.runs, options.seconds);
 }
 
@@ -390,9 +392,33 @@ int main(int argc, char** argv) {
     figures.menus.back().backEnd = backEnd;
   }
   figures.display = x.name();
+  // The desktop scales on a screen of their own, with their own scenes.
+  std::optional<Xvfb> big;
+  ScaledDesktop scaled;
+  if (options.Wants("scale")) {
+    big.emplace(temp.path() / "xvfb-scales.log", kScaleScreen);
+    if (!big->ok()) {
+      std::fprintf(stderr, "bench-driver: the Xvfb for the desktop scales did not start\n");
+      return 1;
+    }
+    scaled.x = &*big;
+    for (const DesktopScale& scale : DesktopScales()) {
+      scaled.scenes.emplace_back();
+      if (!MakeScaledScene(program / "menu", scale, kScaleScreen, scaled.scenes.back())) {
+        std::fprintf(stderr, "bench-driver: the menu's art gives too few points to watch at %s %%\n",
+                     scale.name.c_str());
+        return 1;
+      }
+    }
+    figures.scaleScreen = std::to_string(kScaleScreen.width) + "x" +
+                          std::to_string(kScaleScreen.height) + "x" +
+                          std::to_string(kScaleScreen.depth);
+  }
   figures.loadBefore = LoadAverage();
-  MeasureFigures(options, x, MakeLaunches(temp.path(), program, x.name()), watch, figures);
-  MeasureWindows(options, x, watch.scene, temp.path(), figures);
+  const Launches launches = MakeLaunches(temp.path(), program, x.name());
+  MeasureFigures(options, x, launches, watch, figures);
+  if (big) MeasureScales(options, *big, launches, scaled.scenes, figures);
+  MeasureWindows(options, x, watch.scene, scaled, temp.path(), figures);
   figures.loadAfter = LoadAverage();
   return PrintReport(figures) ? 0 : 1;
 }

@@ -16,6 +16,7 @@ constexpr std::int64_t kPollNs = kMs;
 constexpr std::int64_t kFrameNs = 1000000000 / 60;
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kPanelTimeoutMs = 1000;
+constexpr int kWindowTimeoutMs = 1000;  // for the window already on the screen
 constexpr double kSettleMs = 1000;  // after the first frame, before a CPU window
 constexpr double kHoverMs = 70;     // a pointer move seen by at least three frames
 
@@ -35,8 +36,25 @@ std::optional<std::int64_t> WaitForPixels(const Xvfb& x, const std::vector<Pixel
   }
 }
 
+// The time the first frame was seen, once the window has the size the scene
+// asks for.
 std::optional<std::int64_t> WaitForFirstFrame(const Xvfb& x, Child& child, const Scene& scene) {
-  return WaitForPixels(x, scene.firstFrame, kStartTimeoutMs, [&] { return child.Running(); });
+  const std::optional<std::int64_t> seen =
+      WaitForPixels(x, scene.firstFrame, kStartTimeoutMs, [&] { return child.Running(); });
+  if (!seen || scene.width == 0) return seen;
+  const Xvfb::Size size = x.WindowSize(scene.title, kWindowTimeoutMs);
+  if (size.width == scene.width && size.height == scene.height) return seen;
+  std::fprintf(stderr, "bench-driver: WRONG WINDOW: \"%s\" is %d x %d, not %d x %d; run left out\n",
+               scene.title.c_str(), size.width, size.height, scene.width, scene.height);
+  return std::nullopt;
+}
+
+// False when the desktop could not be set up for the launch.
+bool Prepare(const Launch& launch) {
+  if (!launch.prepare || launch.prepare()) return true;
+  std::fprintf(stderr, "bench-driver: the desktop could not be set up for %s\n",
+               launch.argv.empty() ? "?" : launch.argv.back().c_str());
+  return false;
 }
 
 // A path over the buttons that reaches a new pixel at every step, crossing
@@ -108,6 +126,7 @@ std::optional<std::int64_t> SelectGame(const Xvfb& x, Child& child, const PanelT
 }  // namespace
 
 std::optional<double> TimeToFirstFrame(const Xvfb& x, const Launch& launch, const Scene& scene) {
+  if (!Prepare(launch)) return std::nullopt;
   x.MovePointer(scene.rest.x, scene.rest.y);
   Child child(launch.argv, launch.env, launch.log);
   if (!child.started()) return std::nullopt;
@@ -125,13 +144,21 @@ Launch WithEnv(Launch launch, const std::vector<std::string>& env) {
 std::vector<std::vector<double>> AlternateTimeToFirstFrame(const Xvfb& x,
                                                            const std::vector<Launch>& launches,
                                                            const Scene& scene, int runs) {
-  for (const Launch& launch : launches) TimeToFirstFrame(x, launch, scene);
+  return AlternateTimeToFirstFrame(x, launches, std::vector<Scene>(launches.size(), scene), runs);
+}
+
+std::vector<std::vector<double>> AlternateTimeToFirstFrame(const Xvfb& x,
+                                                           const std::vector<Launch>& launches,
+                                                           const std::vector<Scene>& scenes,
+                                                           int runs) {
+  for (std::size_t i = 0; i < launches.size(); ++i) TimeToFirstFrame(x, launches[i], scenes[i]);
   const std::size_t n = launches.size();
   std::vector<std::vector<double>> times(n);
   for (int run = 0; run < runs; ++run) {
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t which = (static_cast<std::size_t>(run) + i) % n;
-      if (const auto ms = TimeToFirstFrame(x, launches[which], scene)) times[which].push_back(*ms);
+      if (const auto ms = TimeToFirstFrame(x, launches[which], scenes[which]))
+        times[which].push_back(*ms);
     }
   }
   return times;
@@ -139,6 +166,7 @@ std::vector<std::vector<double>> AlternateTimeToFirstFrame(const Xvfb& x,
 
 std::optional<LoadFigures> MeasureLoad(const Xvfb& x, const Launch& launch, const Scene& scene,
                                        double seconds) {
+  if (!Prepare(launch)) return std::nullopt;
   x.MovePointer(scene.rest.x, scene.rest.y);
   Child child(launch.argv, launch.env, launch.log);
   if (!child.started() || !WaitForFirstFrame(x, child, scene)) return std::nullopt;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Launch {
   std::vector<std::string> argv;
   std::vector<std::string> env;
   fs::path log;
+  // Sets the desktop up for it (its scale) before each start, outside every
+  // time, for the time to first frame and the load; none: the desktop as it
+  // is. False when that failed: the run is not made.
+  std::function<bool()> prepare = nullptr;
 };
 
 struct Point {
@@ -32,6 +37,12 @@ struct Scene {
   Point rest;                          // inside the window, over no button
   Point sweepFrom;                     // a rectangle over the buttons for a moving pointer
   Point sweepTo;
+  // The size the window named `title` must have once the first frame shows;
+  // 0 x 0: not checked. A run whose window has another size is left out, said
+  // on standard error: a figure at one scale is never one of another.
+  std::string title;
+  int width = 0;
+  int height = 0;
 };
 
 // Exec to the moment the checks first hold on the screen, in ms; empty when
@@ -49,6 +60,12 @@ Launch WithEnv(Launch launch, const std::vector<std::string>& env);
 std::vector<std::vector<double>> AlternateTimeToFirstFrame(const Xvfb& x,
                                                            const std::vector<Launch>& launches,
                                                            const Scene& scene, int runs);
+// The same with a scene of its own for each launch (a window of another
+// size, elsewhere on the screen).
+std::vector<std::vector<double>> AlternateTimeToFirstFrame(const Xvfb& x,
+                                                           const std::vector<Launch>& launches,
+                                                           const std::vector<Scene>& scenes,
+                                                           int runs);
 
 struct LoadFigures {
   double idleCpu = 0;      // CPU seconds per wall second, pointer still

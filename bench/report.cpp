@@ -100,6 +100,32 @@ bool DrewWithItsBackEnd(const MenuFigures& m) {
   return m.drawnWith.empty() || m.drawnWith == m.backEnd.name;
 }
 
+// The first frame and the peak memory at each desktop scale: the first
+// scale's (1x) on their own, every other beside the same back end's at 1x on
+// the same screen. A first frame missing a run (one whose window had another
+// size, say) is not measured.
+void AddScaledRows(const std::vector<ScaledFigures>& scaled, int runs, std::vector<Row>& rows) {
+  if (scaled.empty()) return;
+  const auto ttff = [runs](const ScaledFigures& s) {
+    return static_cast<int>(s.ttff.size()) == runs ? Median(s.ttff) : NAN;
+  };
+  const ScaledFigures& base = scaled.front();
+  const std::string versus = " (vs " + base.scale.name + " %)";
+  for (const ScaledFigures& s : scaled) {
+    const bool isBase = &s == &base;
+    const std::string label = "first frame at " + s.scale.name + " %" +
+                              (isBase ? ", median of " + std::to_string(runs) : versus);
+    rows.push_back(RatioRow("time_to_first_frame_at_" + s.scale.name, label, "ms", "%.1f", ttff(s),
+                            isBase ? NAN : ttff(base), NAN, ""));
+  }
+  for (const ScaledFigures& s : scaled) {
+    const bool isBase = &s == &base;
+    rows.push_back(RatioRow("peak_memory_at_" + s.scale.name,
+                            "peak memory at " + s.scale.name + " %" + (isBase ? "" : versus), "MiB",
+                            "%.1f", PeakMib(s.load), isBase ? NAN : PeakMib(base.load), NAN, ""));
+  }
+}
+
 Section LinuxSection(const Figures& f, const MenuFigures& m) {
   const BackEndTargets& t = m.backEnd.targets;
   Section section{"Linux, " + m.backEnd.name + " (" + m.backEnd.who + ")",
@@ -143,6 +169,7 @@ Section LinuxSection(const Figures& f, const MenuFigures& m) {
     rows.push_back({"click_to_game_max", "click to game, max", "ms", "%.1f", Max(m.game), NAN,
                     Target::kNone, 0, "reported"});
   }
+  AddScaledRows(m.scaled, f.scaleRuns, rows);
   return section;
 }
 
@@ -162,6 +189,7 @@ Section WindowsSection(const WindowsFigures& w, const WindowsMenuFigures& m) {
   section.rows.push_back(RatioRow("peak_memory", "peak memory (VmHWM)", "MiB", "%.1f",
                                   PeakMib(m.load), PeakMib(w.referenceLoad), t.peakMemory,
                                   "reference"));
+  AddScaledRows(m.scaled, w.runs, section.rows);
   return section;
 }
 
@@ -175,7 +203,7 @@ std::vector<Section> Sections(const Figures& f) {
     } else {
       // Wine could not be set up: every figure shows as not measured.
       for (const BackEnd& backEnd : WindowsBackEnds())
-        sections.push_back(WindowsSection({}, {backEnd, {}, std::nullopt}));
+        sections.push_back(WindowsSection({}, {backEnd, {}, std::nullopt, {}}));
     }
   }
   return sections;
@@ -219,6 +247,18 @@ void PrintSummary(const std::vector<Section>& sections) {
       std::printf(" %-20s", cell.c_str());
     }
     std::printf("\n");
+  }
+  std::printf("\n");
+}
+
+// How many runs at each scale had a window of the scale's size, and their
+// spread.
+void PrintScaledNote(const std::string& name, const std::vector<ScaledFigures>& scaled, int runs) {
+  if (scaled.empty()) return;
+  std::printf("    %s, first frame min..max:", name.c_str());
+  for (const ScaledFigures& s : scaled) {
+    std::printf(" %s %% (%d x %d) %.1f..%.1f ms, %zu of %d runs;", s.scale.name.c_str(),
+                s.scale.width(), s.scale.height(), Min(s.ttff), Max(s.ttff), s.ttff.size(), runs);
   }
   std::printf("\n");
 }
@@ -272,6 +312,17 @@ void PrintNotes(const Figures& f) {
     for (const WindowsMenuFigures& m : f.windows->menus)
       std::printf("; %s %.1f..%.1f ms", m.backEnd.name.c_str(), Min(m.ttff), Max(m.ttff));
     std::printf("\n");
+  }
+  if (f.scaleRuns > 0) {
+    std::printf("  desktop scales on their own Xvfb %s, no window manager; each run's window "
+                "checked for its scale's size\n",
+                f.scaleScreen.c_str());
+    for (const MenuFigures& m : f.menus)
+      PrintScaledNote("Linux " + m.backEnd.name, m.scaled, f.scaleRuns);
+    if (f.windows) {
+      for (const WindowsMenuFigures& m : f.windows->menus)
+        PrintScaledNote("Windows/Wine " + m.backEnd.name, m.scaled, f.windows->runs);
+    }
   }
   std::printf("\n");
 }

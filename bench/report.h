@@ -24,6 +24,7 @@ struct MenuFigures {
   std::string drawnWith;
   std::vector<double> panel;  // ms, one per click that brought its panel
   std::vector<double> game;   // ms, one per launch that started the probe
+  std::vector<ScaledFigures> scaled;  // one per desktop scale, in DesktopScales' order
 };
 
 // Everything measured in one run of the bench; a figure that could not be
@@ -43,6 +44,8 @@ struct Figures {
   std::optional<PacingFigures> referencePacing;  // the presenting reference's own loop
   int panelClicks = 0;
   int gameRuns = 0;
+  int scaleRuns = 0;  // runs per back end and scale; 0: the scales not asked for
+  std::string scaleScreen;  // "2560x1600x24"
   std::vector<MenuFigures> menus;  // one per back end, in the order measured
   bool windowsAsked = false;
   std::optional<WindowsFigures> windows;  // the Windows builds under Wine

@@ -55,10 +55,61 @@ void Progress(const char* what) {
   std::fflush(stderr);
 }
 
+// The desktop's density as Windows keeps it, the user's LogPixels (none:
+// the default, 96), set in the prefix through its kept server, which every
+// later start reads.
+bool SetLogPixels(const Wine& wine, std::optional<int> dpi) {
+  const std::string key = "HKCU\\Control Panel\\Desktop";
+  if (!dpi) return wine.Run({"wine", "reg", "delete", key, "/v", "LogPixels", "/f"});
+  return wine.Run({"wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                   std::to_string(*dpi), "/f"});
+}
+
+// First frame and peak memory of each back end at each desktop scale, on the
+// scales' screen: all alternating in one loop, then a load run each. The
+// prefix's server is started again on that screen first: the programs of one
+// server show their windows on the display its first program (Wine's
+// desktop process) opened, whatever DISPLAY a later one is given.
+bool MeasureScales(const Wine& smallScreen, const fs::path& program, const ScaledDesktop& scaled,
+                   const fs::path& work, int runs, double seconds, WindowsFigures& figures) {
+  Wine wine = smallScreen;
+  wine.env.push_back("DISPLAY=" + scaled.x->name());
+  if (!wine.Run({"wineserver", "-k"}) || !wine.Run({"wineserver", "-p"})) return false;
+  const std::vector<DesktopScale> scales = DesktopScales();
+  std::vector<Launch> launches;
+  std::vector<Scene> scenes;
+  for (const WindowsMenuFigures& menu : figures.menus) {
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+      Launch launch = WithEnv(wine.Start({WindowsPath(program / "pocket-pastimes.exe")},
+                                         work / ("menu-windows-" + menu.backEnd.name + "-at-" +
+                                                 scales[i].name + ".log")),
+                              menu.backEnd.env);
+      launch.prepare = [&wine, dpi = scales[i].dpi] { return SetLogPixels(wine, dpi); };
+      launches.push_back(std::move(launch));
+      scenes.push_back(scaled.scenes[i]);
+    }
+  }
+  Progress("time to first frame at each desktop scale");
+  std::vector<std::vector<double>> times =
+      AlternateTimeToFirstFrame(*scaled.x, launches, scenes, runs);
+  std::size_t at = 0;
+  for (WindowsMenuFigures& menu : figures.menus) {
+    for (const DesktopScale& scale : scales) {
+      Progress(("peak memory at " + scale.name + " %, " + menu.backEnd.name).c_str());
+      menu.scaled.push_back(
+          {scale, std::move(times[at]), MeasureLoad(*scaled.x, launches[at], scenes[at], seconds)});
+      ++at;
+    }
+  }
+  SetLogPixels(wine, std::nullopt);
+  return true;
+}
+
 }  // namespace
 
 std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, const Xvfb& x,
-                                                    const Scene& scene, const fs::path& work,
+                                                    const Scene& scene, const ScaledDesktop* scaled,
+                                                    const fs::path& work,
                                                     const std::vector<BackEnd>& backEnds,
                                                     int runs, double seconds) {
   const fs::path program = work / "program-windows";
@@ -90,8 +141,10 @@ std::optional<WindowsFigures> MeasureWindowsFigures(const WindowsBuild& build, c
   for (std::size_t i = 0; i < backEnds.size(); ++i) {
     Progress(("CPU and memory: menu, " + backEnds[i].name).c_str());
     figures.menus.push_back(
-        {backEnds[i], std::move(times[i]), MeasureLoad(x, launches[i], scene, seconds)});
+        {backEnds[i], std::move(times[i]), MeasureLoad(x, launches[i], scene, seconds), {}});
   }
+  if (scaled && !MeasureScales(wine, program, *scaled, work, runs, seconds, figures))
+    Progress("the prefix's server could not be started again on the scales' screen");
   return figures;
 }
 

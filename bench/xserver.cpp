@@ -1,6 +1,7 @@
 // The bench's screen reading and pointer input on its private Xvfb.
 #include "xserver.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -32,6 +33,26 @@ bool Xvfb::Shows(const std::vector<PixelCheck>& checks, int tolerance) const {
       return false;
   }
   return true;
+}
+
+bool Xvfb::SetXftDpi(std::optional<int> dpi) const {
+  const Window root = DefaultRootWindow(display());
+  if (!dpi) {
+    XDeleteProperty(display(), root, XA_RESOURCE_MANAGER);
+  } else {
+    const std::string resources = "Xft.dpi:\t" + std::to_string(*dpi) + "\n";
+    XChangeProperty(display(), root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+  }
+  return XSync(display(), False) != 0;
+}
+
+Xvfb::Size Xvfb::WindowSize(const std::string& title, int timeoutMs) const {
+  const Window window = support::WaitForNetWmName(display(), title, support::Ms(timeoutMs));
+  XWindowAttributes attributes{};
+  if (window == 0 || XGetWindowAttributes(display(), window, &attributes) == 0) return {};
+  return {attributes.width, attributes.height};
 }
 
 void Xvfb::MovePointer(int x, int y) const {
