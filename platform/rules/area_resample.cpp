@@ -33,40 +33,76 @@ std::vector<std::vector<Tap>> AreaTaps(int sourceSize, int size) {
   return taps;
 }
 
-// Per pixel: colour times alpha, alpha, and plain colour (for pixels no
-// alpha reaches).
-constexpr int kSums = 7;
+// Per pixel, where alpha weighs colour: colour times alpha, alpha, and
+// plain colour (for pixels no alpha reaches). Where every pixel is opaque,
+// the weighing changes nothing: the four bytes are averaged as they are.
+template <bool kWeighed>
+constexpr int kSums = kWeighed ? 7 : 4;
 
+template <bool kWeighed>
 void AddSourceRow(const std::uint8_t* row, int width, float weight, std::vector<float>& sums) {
   for (int x = 0; x < width; ++x) {
     const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 4;
-    float* sum = &sums[static_cast<std::size_t>(x) * kSums];
-    const float alpha = pixel[3] * weight;
-    for (int c = 0; c < 3; ++c) {
-      sum[c] += pixel[c] * alpha;
-      sum[4 + c] += pixel[c] * weight;
+    float* sum = &sums[static_cast<std::size_t>(x) * kSums<kWeighed>];
+    if constexpr (kWeighed) {
+      const float alpha = pixel[3] * weight;
+      for (int c = 0; c < 3; ++c) {
+        sum[c] += pixel[c] * alpha;
+        sum[4 + c] += pixel[c] * weight;
+      }
+      sum[3] += alpha;
+    } else {
+      for (int c = 0; c < 4; ++c) sum[c] += pixel[c] * weight;
     }
-    sum[3] += alpha;
   }
 }
 
 std::uint8_t ToByte(float value) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+  return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
 }
 
+template <bool kWeighed>
 void WriteRow(const std::vector<float>& sums, const std::vector<std::vector<Tap>>& columns,
               std::uint8_t* out) {
+  constexpr int kCount = kSums<kWeighed>;
   for (const std::vector<Tap>& taps : columns) {
-    float total[kSums] = {};
+    float total[kCount] = {};
     for (const Tap& tap : taps) {
-      const float* sum = &sums[static_cast<std::size_t>(tap.index) * kSums];
-      for (int k = 0; k < kSums; ++k) total[k] += sum[k] * tap.weight;
+      const float* sum = &sums[static_cast<std::size_t>(tap.index) * kCount];
+      for (int k = 0; k < kCount; ++k) total[k] += sum[k] * tap.weight;
     }
-    // Alpha was summed as 0 .. 255, colour times alpha as 0 .. 255 x 255.
-    const bool reached = total[3] > 0;
-    for (int c = 0; c < 3; ++c)
-      *out++ = ToByte(reached ? total[c] / total[3] : total[4 + c]);
-    *out++ = ToByte(total[3]);
+    if constexpr (kWeighed) {
+      // Alpha was summed as 0 .. 255, colour times alpha as 0 .. 255 x 255.
+      const bool reached = total[3] > 0;
+      for (int c = 0; c < 3; ++c)
+        *out++ = ToByte(reached ? total[c] / total[3] : total[4 + c]);
+      *out++ = ToByte(total[3]);
+    } else {
+      for (int c = 0; c < 4; ++c) *out++ = ToByte(total[c]);
+    }
+  }
+}
+
+bool EveryPixelOpaque(const Image& image) {
+  for (std::size_t at = 3; at < image.rgba.size(); at += 4)
+    if (image.rgba[at] != 255) return false;
+  return true;
+}
+
+template <bool kWeighed>
+void Resample(const Image& source, Image& image) {
+  const std::vector<std::vector<Tap>> columns = AreaTaps(source.width, image.width);
+  const std::vector<std::vector<Tap>> rows = AreaTaps(source.height, image.height);
+  const std::size_t rowBytes = static_cast<std::size_t>(source.width) * 4;
+  std::vector<float> sums(static_cast<std::size_t>(source.width) * kSums<kWeighed>);
+  for (int y = 0; y < image.height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0.0f);
+    for (const Tap& tap : rows[y]) {
+      AddSourceRow<kWeighed>(source.rgba.data() + tap.index * rowBytes, source.width,
+                             tap.weight, sums);
+    }
+    WriteRow<kWeighed>(sums, columns,
+                       image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4);
   }
 }
 
@@ -79,15 +115,10 @@ Image AreaResample(const Image& source, int width, int height) {
   image.height = height;
   image.hasAlpha = source.hasAlpha;
   image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  const std::vector<std::vector<Tap>> columns = AreaTaps(source.width, width);
-  const std::vector<std::vector<Tap>> rows = AreaTaps(source.height, height);
-  const std::size_t rowBytes = static_cast<std::size_t>(source.width) * 4;
-  std::vector<float> sums(static_cast<std::size_t>(source.width) * kSums);
-  for (int y = 0; y < height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0.0f);
-    for (const Tap& tap : rows[y])
-      AddSourceRow(source.rgba.data() + tap.index * rowBytes, source.width, tap.weight, sums);
-    WriteRow(sums, columns, image.rgba.data() + static_cast<std::size_t>(y) * width * 4);
+  if (EveryPixelOpaque(source)) {
+    Resample<false>(source, image);
+  } else {
+    Resample<true>(source, image);
   }
   return image;
 }
