@@ -41,7 +41,12 @@ std::optional<std::int64_t> WaitForPixels(const Xvfb& x, const std::vector<Pixel
 std::optional<std::int64_t> WaitForFirstFrame(const Xvfb& x, Child& child, const Scene& scene) {
   const std::optional<std::int64_t> seen =
       WaitForPixels(x, scene.firstFrame, kStartTimeoutMs, [&] { return child.Running(); });
-  if (!seen || scene.width == 0) return seen;
+  if (!seen) {
+    std::fprintf(stderr, "bench-driver: no first frame from \"%s\" (%s); run left out\n",
+                 scene.title.c_str(), child.Running() ? "none within the time allowed" : "it ended");
+    return seen;
+  }
+  if (scene.width == 0) return seen;
   const Xvfb::Size size = x.WindowSize(scene.title, kWindowTimeoutMs);
   if (size.width == scene.width && size.height == scene.height) return seen;
   std::fprintf(stderr, "bench-driver: WRONG WINDOW: \"%s\" is %d x %d, not %d x %d; run left out\n",

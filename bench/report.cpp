@@ -102,12 +102,14 @@ bool DrewWithItsBackEnd(const MenuFigures& m) {
 
 // The first frame and the peak memory at each desktop scale: the first
 // scale's (1x) on their own, every other beside the same back end's at 1x on
-// the same screen. A first frame missing a run (one whose window had another
-// size, say) is not measured.
+// the same screen. A scale whose window has another size has it in every
+// run, so a first frame with fewer than half its runs is not measured; a
+// run lost now and then (a start under Wine that showed no frame in time)
+// is named on standard error and counted in the note.
 void AddScaledRows(const std::vector<ScaledFigures>& scaled, int runs, std::vector<Row>& rows) {
   if (scaled.empty()) return;
   const auto ttff = [runs](const ScaledFigures& s) {
-    return static_cast<int>(s.ttff.size()) == runs ? Median(s.ttff) : NAN;
+    return !s.ttff.empty() && 2 * static_cast<int>(s.ttff.size()) >= runs ? Median(s.ttff) : NAN;
   };
   const ScaledFigures& base = scaled.front();
   const std::string versus = " (vs " + base.scale.name + " %)";
