@@ -1,5 +1,5 @@
 // What the big-screen tests know of a menu drawn larger than 800 x 600: where
-// a logical pixel lands in a window at a whole scale and in a fullscreen
+// a logical pixel lands in a window at the desktop's scale and in a fullscreen
 // frame with bars, the menu's pictures as they look at twice the size, and
 // a picture stretched to any size as a GPU stretches it.
 #pragma once
