@@ -61,8 +61,8 @@ void WaitForDismissal(SDL_Window* window, const FailureBox& box, SDL_Surface* pi
 }
 
 // The whole part of the scale the desktop's density asks for on the display
-// the hidden box window is on: the box is drawn in whole pixels, at 1x up
-// to 175 % and doubled from 200 %.
+// the hidden box window is on: the box is drawn in whole pixels (1x up to
+// 175 %, 2x from 200 %, 3x from 300 %).
 int BoxScale(SDL_Window* window, const Image& image) {
   const int display = SDL_GetWindowDisplayIndex(window);
   SDL_Rect usable{};
