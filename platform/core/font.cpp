@@ -356,9 +356,8 @@ const FontData* ScaledFont(const FontData& font, int sizeIn64ths) {
     if (size == sizeIn64ths) return twin.get();
   }
   // A failure is kept too, so a face that cannot be read again is tried once.
-  font.scaledTwins.emplace_back(sizeIn64ths, sizeIn64ths % 64 == 0
-                                                 ? LoadFont(font.sourcePath, sizeIn64ths / 64)
-                                                 : RenderFont(font.sourcePath, sizeIn64ths, nullptr));
+  // Rendered here: the start-up never asks ahead for a scaled size.
+  font.scaledTwins.emplace_back(sizeIn64ths, RenderFont(font.sourcePath, sizeIn64ths, nullptr));
   return font.scaledTwins.back().second.get();
 }
 
